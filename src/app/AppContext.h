@@ -1,0 +1,43 @@
+// The process-wide values of a run: folders, the command line, the start-up flag with the texts
+// handed over meanwhile, and the platform services every window uses.
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Registry;
+class Prompts;
+class SystemLocale;
+class SingleInstance;
+class QWidget;
+
+struct AppContext {
+    QString programFolder;  // with a trailing slash
+    QString profileFolder;  // with a trailing slash
+    CommandLine commandLine;
+
+    // Set before the main window exists, cleared by its start-up once the command line is open.
+    bool startupInProgress = true;
+    // Texts handed over by later starts while start-up is in progress; absent until the first.
+    std::optional<QStringList> pendingUrls;
+
+    QString languageFile = "eng.lng";
+    bool showInTaskBar = true;  // decided once at entry
+    QPointer<QWidget> splash;
+
+    Registry* registry = nullptr;
+    Prompts* prompts = nullptr;
+    SystemLocale* locale = nullptr;
+    SingleInstance* instance = nullptr;  // the marker of this running instance
+    // Whether the desktop has a notification area the tray icon can be seen in.
+    std::function<bool()> trayAvailable;
+};
+
+// The profile folder: "Orvex Browser" inside the user's data folder, created when missing;
+// the program folder when it cannot be created.
+QString ResolveProfileFolder(const QString& dataFolder, const QString& programFolder);

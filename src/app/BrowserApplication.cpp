@@ -1,0 +1,20 @@
+#include "app/BrowserApplication.h"
+
+#include "app/Version.h"
+
+BrowserApplication::BrowserApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(kProductName));
+    setApplicationVersion(QString::fromLatin1(kVersionText));
+    // The window may live on in the tray; the close sequence ends the program itself.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool BrowserApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        return false;
+    }
+}

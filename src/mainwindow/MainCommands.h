@@ -1,0 +1,8 @@
+// The rows of the main window's command table.
+#pragma once
+
+#include "mainwindow/CommandTable.h"
+
+#include <span>
+
+std::span<const CommandRow> MainWindowCommands();

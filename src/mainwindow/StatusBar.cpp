@@ -1,0 +1,160 @@
+#include "mainwindow/StatusBar.h"
+
+#include "mainwindow/Icons.h"
+#include "mainwindow/MessageTexts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+QLabel* picture(const QString& name, const QString& themeIcon, const QColor& colour, const QString& hint,
+                QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(ThemeIcon(themeIcon, colour).pixmap(16, 16));
+    label->setToolTip(hint);
+    label->setFixedSize(18, 18);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QWidget* piece(const QString& name, int width, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setFixedWidth(width);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return w;
+}
+
+QWidget* spacer(QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setFixedWidth(4);
+    return w;
+}
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QToolBar(parent)
+{
+    setObjectName("tbtStatus");
+    setWindowTitle(tr("Status Bar"));
+    setMovable(false);
+    setFloatable(false);
+
+    auto* row = new QWidget(this);
+    row->setFixedHeight(18);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    fpStatusText = new QLabel(row);
+    fpStatusText->setObjectName("fpStatusText");
+    fpStatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(fpStatusText, 1);
+    layout->addWidget(spacer(row));
+
+    fpConnection = piece("fpConnection", 18, row);
+    ImgOnline = picture("ImgOnline", "network-idle", QColor(0x2e, 0xa0, 0x43),
+                        "Orvex Browser is currently working online.", fpConnection);
+    ImgOffline = picture("ImgOffline", "network-offline", QColor(0x90, 0x90, 0x90),
+                         "Orvex Browser is currently working offline.", fpConnection);
+    fpConnection->layout()->addWidget(ImgOnline);
+    fpConnection->layout()->addWidget(ImgOffline);
+    ImgOffline->hide();
+    layout->addWidget(fpConnection);
+    layout->addWidget(spacer(row));
+
+    fpSecure = piece("fpSecure", 18, row);
+    ImgUnSecure = picture("ImgUnSecure", "security-low", QColor(0xc0, 0xc0, 0xc0),
+                          "You are browsing an ordinary web site.", fpSecure);
+    ImgSecure = picture("ImgSecure", "security-high", QColor(0xe0, 0xb0, 0x20), QString(), fpSecure);
+    fpSecure->layout()->addWidget(ImgUnSecure);
+    fpSecure->layout()->addWidget(ImgSecure);
+    layout->addWidget(fpSecure);
+    layout->addWidget(spacer(row));
+
+    fpStopper = piece("fpStopper", 50, row);
+    ImgVolume = picture("ImgVolume", "audio-volume-high", QColor(0x30, 0x70, 0xd0),
+                        "Play sound when pop-up page is blocked", fpStopper);
+    ImgMute = picture("ImgMute", "audio-volume-muted", QColor(0x90, 0x90, 0x90),
+                      "Mute when pop-up page is blocked", fpStopper);
+    fpStopperText = new QLabel(QStringLiteral("0 "), fpStopper);
+    fpStopperText->setObjectName("fpStopperText");
+    fpStopperText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fpStopper->layout()->addWidget(ImgVolume);
+    fpStopper->layout()->addWidget(ImgMute);
+    fpStopper->layout()->addWidget(fpStopperText);
+    ImgMute->hide();
+    layout->addWidget(fpStopper);
+    layout->addWidget(spacer(row));
+
+    WBGauge = new QProgressBar(row);
+    WBGauge->setObjectName("WBGauge");
+    WBGauge->setFixedWidth(145);
+    WBGauge->setTextVisible(false);
+    WBGauge->setRange(0, 100);
+    WBGauge->setValue(0);
+    layout->addWidget(WBGauge);
+
+    addWidget(row);
+
+    for (QObject* o : {static_cast<QObject*>(ImgOnline), static_cast<QObject*>(ImgOffline),
+                       static_cast<QObject*>(fpStopperText), static_cast<QObject*>(ImgVolume),
+                       static_cast<QObject*>(ImgMute)})
+        o->installEventFilter(this);
+    ShowSecurityLevel(-1);
+}
+
+void StatusBar::ShowSecurityLevel(int level)
+{
+    ImgUnSecure->setVisible(level == 0);
+    ImgSecure->setVisible(level > 0);
+    if (level <= 0)
+        return;
+    const char* key = level == 3 ? "sSecureSite40"
+                    : level == 4 ? "sSecureSite56"
+                    : level == 6 ? "sSecureSite128"
+                                 : "sSecureSite";
+    ImgSecure->setToolTip(MessageText(key));
+}
+
+void StatusBar::setOffline(bool offline)
+{
+    ImgOnline->setVisible(!offline);
+    ImgOffline->setVisible(offline);
+}
+
+void StatusBar::setSoundOn(bool on)
+{
+    ImgVolume->setVisible(on);
+    ImgMute->setVisible(!on);
+}
+
+QString StatusBar::stopperText() const
+{
+    return fpStopperText->text();
+}
+
+void StatusBar::setStopperText(const QString& text)
+{
+    fpStopperText->setText(text);
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    if (watched == ImgOnline || watched == ImgOffline)
+        emit connectionDoubleClicked();
+    else if (watched == fpStopperText)
+        setStopperText(QStringLiteral("0 "));
+    else if (watched == ImgVolume || watched == ImgMute)
+        emit soundDoubleClicked();
+    return true;
+}

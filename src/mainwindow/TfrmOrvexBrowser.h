@@ -1,0 +1,185 @@
+// The main window: the frame of the page windows with its docks, status bar, tray icon and
+// timers. It owns the components and wires the commands to them; it runs the creation, the
+// start-up on its first timer tick and the shutdown, in their fixed orders.
+#pragma once
+
+#include "mainwindow/ToolbarDock.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+
+struct AppContext;
+class CommandTable;
+class PageManager;
+class QMdiArea;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTimer;
+class StatusBar;
+
+class TfrmOrvexBrowser : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmOrvexBrowser(AppContext& context, QWidget* parent = nullptr);
+    ~TfrmOrvexBrowser() override;
+
+    // The window commands of the title bar and the system menu.
+    enum class SysCommand { Maximize, Minimize, Restore, Close };
+    void WMSysCommand(SysCommand command);
+
+    // A text handed over by a later start of the program.
+    void WMCopyData(const QString& text);
+    // A later start connected: the window comes forward.
+    void BringForward();
+
+    void HideToTray();
+    void RestoreFromTray();
+    void SaveWindowBounds();
+    void FitPagesToClientArea();
+    void ShowSecurityLevel(int level);
+    void UseSystemFont();
+    void LoadSettings();
+
+    void actShowHideExecute();
+    void actExitExecute();
+    void actSaveExitExecute();
+    void actAboutExecute();
+    void TrayIconClick();
+    void TrayIconDblClick();
+
+    bool inTray() const { return m_inTray; }
+    bool shuttingDown() const { return m_shuttingDown; }
+    bool startupComplete() const { return m_startupComplete; }
+    bool saveAndExit() const { return m_saveAndExit; }
+    // Closing or minimising may hide to the tray: the icon is on and a notification area exists.
+    bool trayUsable() const;
+
+    CommandTable& commands() const { return *m_commands; }
+    PageManager& pages() const { return *m_pages; }
+    StatusBar* tbtStatus() const { return m_status; }
+    QSystemTrayIcon* TrayIcon() const { return m_tray; }
+    QMenu* tbxTrayMenu() const { return m_trayMenu; }
+    ToolbarDock& tbdTop() { return m_top; }
+    ToolbarDock& tbdBottom() { return m_bottom; }
+    // A main-window setting as read by the last settings load.
+    QString option(const QString& key) const { return m_options.value(key); }
+    bool optionOn(const QString& key) const { return m_options.value(key) == QLatin1String("yes"); }
+
+signals:
+    void startupCompleted();
+    // The close was accepted and the shutdown has run: the program may end.
+    void closeAccepted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void TimerInitTimer();
+    bool FormCloseQuery();
+    void Shutdown();
+    void FormDestroy();
+
+    void createLayout();
+    void createCommands();
+    void createTray();
+    void createTimers();
+    void applyTrayIcon();
+    void checkTrayAvailability();
+    void applyBarVisibility();
+    void saveBoundsFrom(const QRect& normalRect);
+    void windowStateChanged(Qt::WindowStates oldState);
+    QString readOption(const char* key);
+
+    // Steps whose components arrive later; they keep their place in the orders.
+    void DisableScriptDebugger();
+    void DetectHostedToolbars() {}
+    void LoadButtons() {}
+    void ApplySkin(const QString& /*name*/) {}
+    void TranslateForm() {}
+    void RestoreToolbarLayout() {}
+    void SaveToolbarLayout() {}
+    void actOfflineUpdate();
+    void RebuildHomeMenu() {}
+    void RegisterUserAgentToken() {}
+    void RebuildFavorites() {}
+    void SearchHistory(int /*view*/) {}
+    void BuildGroupsMenu() {}
+    void BuildEditorsMenu() {}
+    void BuildProxyMenu() {}
+    void ApplyProxy() {}
+    void RebuildRecentMenu() {}
+    void actTipsExecute() {}
+    void RestoreSidePanel() {}
+    void RestoreLastPages() {}
+    void OpenStartPages() {}
+    void RebuildSearchParameters() {}
+    void LoadKeywordLists() {}
+    void ResumeFolderMonitor(bool /*active*/) {}
+    void InstallFocusCallback() {}
+    void RemoveFocusCallback() {}
+    void StoreRecentPages() {}
+    void DisconnectHostedSearchBar() {}
+    void StopPopupSound() {}
+    void UnregisterFlashFilter() {}
+    void ApplyContentSwitches() {}
+    void ClearPrivateDataAtExit() {}
+
+    AppContext& m_ctx;
+    CommandTable* m_commands = nullptr;
+    PageManager* m_pages = nullptr;
+
+    ToolbarDock m_top;
+    ToolbarDock m_bottom;
+    QToolBar* m_tabs = nullptr;
+    StatusBar* m_status = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_side = nullptr;
+    QMdiArea* m_mdi = nullptr;
+
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QTimer* m_trayWatch = nullptr;
+    bool m_trayWasAvailable = false;
+
+    QTimer* TimerInit = nullptr;
+    QTimer* TmrFocus = nullptr;
+    QTimer* TATimer = nullptr;
+    QTimer* uTimer = nullptr;
+    QTimer* MCTimer = nullptr;
+    QTimer* TimerPopup = nullptr;
+    QTimer* tmrPageActive = nullptr;
+
+    // Main-window state, all cleared at creation.
+    bool m_inTray = false;
+    bool m_shuttingDown = false;
+    bool m_startupComplete = false;
+    bool m_saveAndExit = false;
+    bool m_addressTyping = false;
+    bool m_userClick = false;
+    bool m_contextMenuOpen = false;
+    int m_focusRedirects = 0;
+    quintptr m_bandPage = 0;
+    QString m_channelShortcutName;
+    QString m_internetShortcutName;
+    QString m_linksFolderName;
+    int m_sideRestoreWidth = 200;
+    int m_searchLang = 18;
+    int m_searchEncode = 6;
+    bool m_openMaxThisRun = false;
+
+    QRect m_normalGeometry;
+    bool m_restoreMaximized = false;
+    Qt::WindowStates m_lastState = Qt::WindowNoState;
+    QHash<QString, QString> m_options;
+};
+
+// Starts a timer unless it is already running: enabling a running timer keeps its interval.
+void EnableTimer(QTimer* timer);

@@ -1,0 +1,63 @@
+// One instance per user: a lock file marks the running instance, and a local socket private to
+// the user carries the command-line text of a later start to it (the text followed by one NUL).
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // The folder for the lock and the socket: the user's private runtime folder.
+    static QString defaultFolder();
+    // Whether the folder is a real folder (not a link) of the current user that no one else can
+    // enter or list.
+    static bool isPrivateFolder(const QString& folder);
+
+    // A later start's text longer than this is dropped with its connection.
+    static constexpr qsizetype kMaxTextBytes = 1024 * 1024;
+
+    explicit SingleInstance(QString folder = defaultFolder(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the instance marker. False when another instance holds it or it cannot be taken.
+    bool claim();
+    // Releases the marker and stops listening.
+    void release();
+
+    // First instance: accept hand-overs from later starts. Only while the marker is held.
+    bool listen();
+    bool isListening() const;
+
+    // Later start: the whole hand-over. Connects (the running instance comes forward), waits
+    // waitMs, then sends the text and one NUL. False when no running instance could be reached.
+    bool handOver(const QString& text, int waitMs = 500);
+
+    QString lockPath() const;
+    QString socketPath() const;
+
+signals:
+    // A later start connected: bring the window forward.
+    void activationRequested();
+    // A later start sent its text (possibly empty).
+    void textReceived(const QString& text);
+
+private:
+    void onNewConnection();
+    void readFrom(QLocalSocket* socket);
+    void drop(QLocalSocket* socket);
+
+    // The bytes received so far on each open connection whose text is not complete yet.
+    QHash<QLocalSocket*, QByteArray> m_buffers;
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};

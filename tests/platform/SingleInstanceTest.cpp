@@ -1,0 +1,316 @@
+#include "platform/SingleInstance.h"
+
+#include "support/TempProfile.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// Sets an environment variable for the scope and puts back what was there.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvOverride()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A running first instance and what it received.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = profile.runtimeFolder();
+        QObject::connect(&first, &SingleInstance::textReceived, [this](const QString& t) { texts << t; });
+        QObject::connect(&first, &SingleInstance::activationRequested, [this] { ++activations; });
+    }
+
+    void startFirst()
+    {
+        ASSERT_TRUE(first.claim());
+        ASSERT_TRUE(first.listen());
+    }
+
+    bool waitForTexts(int count)
+    {
+        return QTest::qWaitFor([&] { return texts.size() >= count; }, kWaitMs);
+    }
+
+    // A later start that talks to the first by hand, a piece at a time.
+    std::unique_ptr<QLocalSocket> connectRaw()
+    {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(first.socketPath());
+        EXPECT_TRUE(socket->waitForConnected(kWaitMs));
+        return socket;
+    }
+
+    static void send(QLocalSocket& socket, const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+        QTest::qWait(50);  // let the first instance read this piece on its own
+    }
+
+    TempProfile profile;
+    QString folder;
+    SingleInstance first{profile.runtimeFolder()};
+    QStringList texts;
+    int activations = 0;
+};
+
+TEST_F(SingleInstanceTest, OnlyOneClaimHoldsUntilReleased)
+{
+    SingleInstance second(folder);
+    ASSERT_TRUE(first.claim());
+    EXPECT_TRUE(QFile::exists(first.lockPath()));
+    EXPECT_FALSE(second.claim());
+
+    // However old the marker of a live instance, it is not taken.
+    QFile lock(first.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime));
+    lock.close();
+    EXPECT_FALSE(second.claim());
+
+    first.release();
+    EXPECT_FALSE(QFile::exists(first.lockPath()));
+    EXPECT_TRUE(second.claim());
+    EXPECT_FALSE(first.claim());
+}
+
+TEST_F(SingleInstanceTest, MarkerOfAProcessThatIsGoneIsTakenOver)
+{
+    // A marker exactly as this program writes it, but of a process that has ended.
+    QByteArray marker;
+    {
+        QLockFile real(first.lockPath());
+        ASSERT_TRUE(real.tryLock(0));
+        QFile file(first.lockPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        marker = file.readAll();
+    }
+    QProcess gone;
+    gone.start("sh", {"-c", "exit 0"});
+    ASSERT_TRUE(gone.waitForStarted(kWaitMs));
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(kWaitMs));
+    marker = QByteArray::number(deadPid) + marker.mid(marker.indexOf('\n'));
+    WriteFile(first.lockPath(), marker);
+
+    EXPECT_TRUE(first.claim());
+    SingleInstance second(folder);
+    EXPECT_FALSE(second.claim());
+}
+
+TEST_F(SingleInstanceTest, NothingWorksWithoutAFolder)
+{
+    SingleInstance nowhere(profile.root() + "/missing");
+    EXPECT_FALSE(nowhere.claim());
+    EXPECT_FALSE(nowhere.listen());
+    EXPECT_FALSE(nowhere.handOver("x", 0));
+
+    SingleInstance unnamed{QString()};
+    EXPECT_FALSE(unnamed.claim());
+    EXPECT_FALSE(unnamed.handOver("x", 0));
+}
+
+TEST_F(SingleInstanceTest, ListensOnlyWhileHoldingTheMarker)
+{
+    // Someone else's socket is left alone while the marker is not ours.
+    WriteFile(first.socketPath(), "another instance");
+    EXPECT_FALSE(first.listen());
+    EXPECT_TRUE(QFile::exists(first.socketPath()));
+
+    // Holding the marker, the file left there is stale and replaced by a socket of ours alone.
+    ASSERT_TRUE(first.claim());
+    ASSERT_TRUE(first.listen());
+    EXPECT_TRUE(first.isListening());
+    const mode_t mode = ModeOf(first.socketPath());
+    EXPECT_TRUE(S_ISSOCK(mode));
+    EXPECT_EQ(mode & 077, 0u) << std::oct << mode;
+
+    first.release();
+    EXPECT_FALSE(first.isListening());
+    EXPECT_FALSE(QFile::exists(first.socketPath()));
+    EXPECT_FALSE(QFile::exists(first.lockPath()));
+}
+
+TEST_F(SingleInstanceTest, HandOversArriveInOrderEmptyOnesIncluded)
+{
+    startFirst();
+    SingleInstance later(folder);
+    const QString text = QString::fromUtf8("a b  \"c:\\x y\" é 日本");
+    EXPECT_TRUE(later.handOver(text, 0));
+    EXPECT_TRUE(later.handOver("", 0));
+    EXPECT_TRUE(later.handOver("third", 0));
+
+    ASSERT_TRUE(waitForTexts(3));
+    EXPECT_EQ(texts, (QStringList{text, "", "third"}));
+    EXPECT_EQ(activations, 3);
+}
+
+TEST_F(SingleInstanceTest, HandOverWaitsAndFailsWhenNoInstanceRuns)
+{
+    SingleInstance later(folder);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(later.handOver("x", 200));
+    EXPECT_GE(clock.elapsed(), 200);
+}
+
+TEST_F(SingleInstanceTest, HandOverTriesAgainAfterTheWait)
+{
+    // The first instance starts listening while the later start is waiting.
+    bool sent = false;
+    std::unique_ptr<QThread> later(QThread::create([&] { sent = SingleInstance(folder).handOver("late", 600); }));
+    later->start();
+    QTest::qWait(100);
+    startFirst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later->isFinished(); }, kWaitMs));
+    EXPECT_TRUE(sent);
+    ASSERT_TRUE(waitForTexts(1));
+    EXPECT_EQ(texts, QStringList{"late"});
+}
+
+TEST_F(SingleInstanceTest, TextWithoutItsNulIsNotDelivered)
+{
+    startFirst();
+    {
+        auto socket = connectRaw();
+        send(*socket, "partial text");
+        socket->disconnectFromServer();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_TRUE(texts.isEmpty());
+
+    // The next connection starts afresh.
+    EXPECT_TRUE(SingleInstance(folder).handOver("next", 0));
+    ASSERT_TRUE(waitForTexts(1));
+    EXPECT_EQ(texts, QStringList{"next"});
+}
+
+TEST_F(SingleInstanceTest, ConnectionsKeepTheirOwnText)
+{
+    startFirst();
+    auto a = connectRaw();
+    auto b = connectRaw();
+    send(*a, "al");
+    send(*b, "be");
+    send(*b, QByteArray("ta\0ignored", 10));
+    ASSERT_TRUE(waitForTexts(1));
+    send(*a, QByteArray("pha\0", 4));
+    ASSERT_TRUE(waitForTexts(2));
+    EXPECT_EQ(texts, (QStringList{"beta", "alpha"}));
+    EXPECT_EQ(activations, 2);
+    // The first instance closes a connection once its text is complete.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+}
+
+TEST_F(SingleInstanceTest, TextOverTheLimitIsDroppedWithItsConnection)
+{
+    startFirst();
+    auto atLimit = connectRaw();
+    auto overLimit = connectRaw();
+    atLimit->write(QByteArray(SingleInstance::kMaxTextBytes, 'a') + '\0');
+    overLimit->write(QByteArray(SingleInstance::kMaxTextBytes + 1, 'b') + '\0');
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overLimit->state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+    ASSERT_TRUE(waitForTexts(1));
+    QTest::qWait(100);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].size(), SingleInstance::kMaxTextBytes);
+    EXPECT_TRUE(texts[0].startsWith('a'));
+}
+
+TEST(SingleInstanceFolderTest, OnlyPrivateFoldersOfTheUserCount)
+{
+    TempProfile profile;
+    const QString priv = profile.root() + "/private";
+    const QString open = profile.root() + "/open";
+    const QString link = profile.root() + "/link";
+    const QString file = profile.root() + "/file";
+    ASSERT_EQ(mkdir(QFile::encodeName(priv).constData(), 0700), 0);
+    ASSERT_EQ(mkdir(QFile::encodeName(open).constData(), 0700), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0711), 0);
+    ASSERT_TRUE(QFile::link(priv, link));
+    WriteFile(file, "x");
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0600), 0);
+
+    EXPECT_TRUE(SingleInstance::isPrivateFolder(priv));
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(open));
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(link));
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(file));
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(profile.root() + "/missing"));
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(QString()));
+}
+
+TEST(SingleInstanceFolderTest, DefaultFolderIsTheRuntimeFolderOrAPrivateOneInTemp)
+{
+    TempProfile profile;
+    const QString runtime = profile.root() + "/xdg-runtime";
+    ASSERT_EQ(mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+    {
+        EnvOverride xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        EXPECT_EQ(SingleInstance::defaultFolder(), runtime);
+    }
+
+    // No runtime folder can be had: neither the one named nor Qt's own in the temporary folder.
+    const QString temp = profile.root() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    WriteFile(temp + "/not-a-folder", "x");
+    WriteFile(temp + "/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name), "x");
+    EnvOverride xdg("XDG_RUNTIME_DIR", QFile::encodeName(temp + "/not-a-folder"));
+    EnvOverride tmp("TMPDIR", QFile::encodeName(temp));
+
+    const QString fallback = temp + "/OrvexBrowser-" + QString::number(geteuid());
+    EXPECT_EQ(SingleInstance::defaultFolder(), fallback);
+    EXPECT_EQ(ModeOf(fallback) & 0777, 0700u);
+    EXPECT_EQ(SingleInstance::defaultFolder(), fallback);  // made once, then used as it is
+
+    // One that others can enter is not used.
+    ASSERT_EQ(chmod(QFile::encodeName(fallback).constData(), 0755), 0);
+    EXPECT_TRUE(SingleInstance::defaultFolder().isEmpty());
+}
+
+}  // namespace

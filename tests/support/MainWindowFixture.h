@@ -1,0 +1,85 @@
+// A main window on a temporary profile with a file registry, scripted prompts and a
+// notification area the test switches on and off; the texts it opens are recorded.
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
+#include "mainwindow/TfrmOrvexBrowser.h"
+#include "pages/PageManager.h"
+#include "platform/FileRegistry.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempProfile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registry = std::make_unique<FileRegistry>(profile.registryFile());
+        ctx.programFolder = profile.root() + "/program/";
+        ctx.profileFolder = profile.folder();
+        ctx.registry = registry.get();
+        ctx.prompts = &prompts;
+        ctx.trayAvailable = [this] { return trayAvailable; };
+        SettingDefaultsContext defaults;
+        defaults.programFolder = ctx.programFolder;
+        defaults.screenSize = QGuiApplication::primaryScreen()->size();
+        SetSettingDefaultsContext(defaults);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        CloseSettings();
+    }
+
+    void writeSettingsFile(const QByteArray& content)
+    {
+        QFile f(profile.settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray settingsFile() const
+    {
+        QFile f(profile.settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The value of a key in the file on disk, or a null string.
+    QString fileValue(const QString& key) const
+    {
+        for (const QByteArray& line : settingsFile().split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.startsWith(key + "=", Qt::CaseInsensitive))
+                return text.mid(key.size() + 1);
+        }
+        return QString();
+    }
+
+    TfrmOrvexBrowser& create()
+    {
+        OpenSettings(profile.settingsFile());
+        window = std::make_unique<TfrmOrvexBrowser>(ctx);
+        QObject::connect(&window->pages(), &PageManager::textOpened, [this](const QString& t) { opened << t; });
+        return *window;
+    }
+    TfrmOrvexBrowser& start()
+    {
+        create();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->startupComplete(); }, 10000));
+        return *window;
+    }
+
+    TempProfile profile;
+    std::unique_ptr<FileRegistry> registry;
+    ScriptedPrompts prompts;
+    AppContext ctx;
+    bool trayAvailable = true;
+    QStringList opened;
+    std::unique_ptr<TfrmOrvexBrowser> window;
+};
