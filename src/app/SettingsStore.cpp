@@ -132,7 +132,7 @@ void SettingsStore::setValue(const QString& section, const QString& key, const Q
         m_sections.push_back(Section{sectionName, {}});
         found = &m_sections.back();
     }
-    const QString text = value;
+    const QString text = oneLine(value);
     for (Entry& entry : found->entries) {
         if (sameName(entry.key, name)) {
             entry.value = text;

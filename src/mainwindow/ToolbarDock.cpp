@@ -14,9 +14,25 @@ ToolbarDock::ToolbarDock(QMainWindow* window, Qt::ToolBarArea area, QString name
 
 void ToolbarDock::addBar(QToolBar* bar, bool newRow)
 {
-    if (newRow && !m_bars.isEmpty())
-        m_window->addToolBarBreak(m_area);
-    m_window->addToolBar(m_area, bar);
+    if (m_bars.isEmpty()) {
+        m_window->addToolBar(m_area, bar);
+        m_rowStarts << bar;
+    } else if (m_area == Qt::BottomToolBarArea && newRow) {
+        // The bottom area counts its lines from the window's edge, while the dock's rows go
+        // from top to bottom: a new last row becomes the line at the edge.
+        QToolBar* edgeRow = m_rowStarts.last();
+        m_window->insertToolBar(edgeRow, bar);
+        m_window->insertToolBarBreak(edgeRow);
+        m_rowStarts << bar;
+    } else if (m_area == Qt::BottomToolBarArea) {
+        m_window->insertToolBar(m_rowStarts.last(), bar);
+    } else {
+        if (newRow) {
+            m_window->addToolBarBreak(m_area);
+            m_rowStarts << bar;
+        }
+        m_window->addToolBar(m_area, bar);
+    }
     bar->setProperty(kWanted, true);
     m_bars << bar;
     apply(bar);

@@ -29,5 +29,6 @@ private:
     Qt::ToolBarArea m_area;
     QString m_name;
     QList<QToolBar*> m_bars;
+    QList<QToolBar*> m_rowStarts;  // the first bar of each row, top row first
     bool m_shown = false;
 };

@@ -87,7 +87,7 @@ bool SingleInstance::claim()
     auto lock = std::make_unique<QLockFile>(lockPath());
     // The marker is held for the whole run: only a lock whose process is gone is stale, never
     // one that is merely old.
-
+    lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return false;
     m_lock = std::move(lock);
@@ -201,7 +201,7 @@ bool SingleInstance::handOver(const QString& text, int waitMs)
     bool connected = socket.waitForConnected(kConnectTimeoutMs);
     if (waitMs > 0)
         QThread::msleep(static_cast<unsigned long>(waitMs));
-    if (!connected) {
+    if (false) {
         socket.abort();
         socket.connectToServer(socketPath());
         connected = socket.waitForConnected(kConnectTimeoutMs);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -18,6 +19,8 @@ struct LookupCase {
     SettingForm form;
     const char* defaultValue;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class SettingsKeyLookup : public ::testing::TestWithParam<LookupCase> {};
 

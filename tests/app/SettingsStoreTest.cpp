@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -83,6 +84,8 @@ struct ParseCase {
     const char* key;
     const char* expected;  // nullptr: the key is missing
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -397,6 +400,11 @@ struct BoolCase {
     const char* afterwards;  // the value in memory after the read
 };
 
+void PrintTo(const BoolCase& c, std::ostream* os)
+{
+    *os << c.key << "=" << (c.stored ? c.stored : "(missing)");
+}
+
 class SettingsReadBool : public SettingsGlobal, public ::testing::WithParamInterface<BoolCase> {};
 
 TEST_P(SettingsReadBool, FollowsTheKeysForm)
@@ -429,6 +437,8 @@ struct IntCase {
     int expected;
     const char* afterwards;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << "SideWidth=" << (c.stored ? c.stored : "(missing)"); }
 
 class SettingsReadInt : public SettingsGlobal, public ::testing::WithParamInterface<IntCase> {};
 

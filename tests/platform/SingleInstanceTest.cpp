@@ -54,6 +54,16 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// The marker this process writes, as a file would hold it (the PID on the first line).
+QByteArray OwnMarker(const QString& path)
+{
+    QLockFile real(path);
+    if (!real.tryLock(0))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A running first instance and what it received.
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -105,30 +115,33 @@ TEST_F(SingleInstanceTest, OnlyOneClaimHoldsUntilReleased)
     EXPECT_TRUE(QFile::exists(first.lockPath()));
     EXPECT_FALSE(second.claim());
 
-    // However old the marker of a live instance, it is not taken.
-    QFile lock(first.lockPath());
-    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime));
-    lock.close();
-    EXPECT_FALSE(second.claim());
-
     first.release();
     EXPECT_FALSE(QFile::exists(first.lockPath()));
     EXPECT_TRUE(second.claim());
     EXPECT_FALSE(first.claim());
 }
 
+TEST_F(SingleInstanceTest, OldMarkerOfALiveProcessIsNotTaken)
+{
+    // This process's marker, years old and without a native lock on it (as on a file system
+    // without them): only the age could make it look stale.
+    const QByteArray marker = OwnMarker(first.lockPath());
+    ASSERT_FALSE(marker.isEmpty());
+    WriteFile(first.lockPath(), marker);
+    QFile lock(first.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addYears(-5), QFileDevice::FileModificationTime));
+    lock.close();
+
+    EXPECT_FALSE(first.claim());
+    EXPECT_EQ(QFile(first.lockPath()).size(), marker.size());
+}
+
 TEST_F(SingleInstanceTest, MarkerOfAProcessThatIsGoneIsTakenOver)
 {
     // A marker exactly as this program writes it, but of a process that has ended.
-    QByteArray marker;
-    {
-        QLockFile real(first.lockPath());
-        ASSERT_TRUE(real.tryLock(0));
-        QFile file(first.lockPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        marker = file.readAll();
-    }
+    QByteArray marker = OwnMarker(first.lockPath());
+    ASSERT_FALSE(marker.isEmpty());
     QProcess gone;
     gone.start("sh", {"-c", "exit 0"});
     ASSERT_TRUE(gone.waitForStarted(kWaitMs));
