@@ -1,6 +1,6 @@
 // The registry file is a plain INI text in UTF-8:
 //
-//   [HKEY_CURRENT_USER\Software\Microsoft\Internet Explorer\Main]
+//   [HKEY_CURRENT_USER\Software\Orvex\Main]
 //   @=the default value
 //   Start Page=about:blank
 //

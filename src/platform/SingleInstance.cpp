@@ -201,7 +201,7 @@ bool SingleInstance::handOver(const QString& text, int waitMs)
     bool connected = socket.waitForConnected(kConnectTimeoutMs);
     if (waitMs > 0)
         QThread::msleep(static_cast<unsigned long>(waitMs));
-    if (false) {
+    if (!connected) {
         socket.abort();
         socket.connectToServer(socketPath());
         connected = socket.waitForConnected(kConnectTimeoutMs);

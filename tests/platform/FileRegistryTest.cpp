@@ -59,7 +59,7 @@ TEST_F(FileRegistryTest, NamesAndValuesRoundTripThroughTheFile)
 
     // The file stays readable by hand.
     const QByteArray text = ReadAll(profile.registryFile());
-    EXPECT_TRUE(text.contains("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\n"));
+    EXPECT_TRUE(text.contains("[" + kMain.toUtf8() + "]\n"));
     EXPECT_TRUE(text.contains("\nStart Page=http://example.com/?a=b&c=%2541\n"));
 }
 

@@ -1,0 +1,112 @@
+// One HTML engine instance: the widget that shows a page, the operations the shell calls on it,
+// and its events as signals. The program uses the Qt WebEngine implementation; tests a scripted one.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class Engine;
+
+// A page asks for a new window (a script's window.open, a link with a target, a middle click).
+struct NewWindowRequest {
+    enum class Kind { Window, Tab, BackgroundTab, Dialog };
+    Kind kind = Kind::Window;
+    QUrl url;                    // may be empty: the engine navigates the new window afterwards
+    QRect geometry;              // requested by the script, when it gave one
+    bool userInitiated = false;  // the engine's own view of it; the shell's user-action flags decide
+};
+
+class Engine : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // Answers a new-window request at once: the engine of a new page, which the engine then
+    // navigates, or nullptr to refuse it.
+    using NewWindowHandler = std::function<Engine*(const NewWindowRequest&)>;
+    void setNewWindowHandler(NewWindowHandler handler) { m_newWindow = std::move(handler); }
+
+    // Navigation.
+    virtual void navigate(const QString& text) = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual void goHome() = 0;  // the engine's start page
+    virtual void refresh() = 0;
+    virtual void refreshBypassingCache() = 0;
+    virtual void stop() = 0;
+    // Travels through the history by a relative offset (-2: two entries back).
+    virtual void travel(int offset) = 0;
+    // Replaces the document with an empty one.
+    virtual void loadBlank() = 0;
+
+    // State.
+    virtual QString locationUrl() const = 0;
+    virtual QString locationName() const = 0;
+    virtual bool busy() const = 0;
+    virtual bool hasDocument() const = 0;
+    // Titles of the back and forward entries, nearest first.
+    virtual QStringList backTitles() const = 0;
+    virtual QStringList forwardTitles() const = 0;
+
+    // Host settings, applied to what is downloaded after they are set.
+    virtual void setDownloadControl(int mask) = 0;
+    virtual int downloadControl() const = 0;
+    virtual void setFormsAutoComplete(bool on) = 0;
+    virtual bool formsAutoComplete() const = 0;
+
+    // Document commands.
+    enum class EditCommand { Cut, Copy, Paste, SelectAll };
+    virtual void edit(EditCommand command) = 0;
+    virtual void saveAs() = 0;
+    virtual void print(bool withDialog) = 0;
+    virtual void pageSetup() = 0;
+    virtual void printPreview() = 0;
+    virtual void properties() = 0;
+    virtual void find() = 0;
+    // Keyboard focus into the document.
+    virtual void activateDocument() = 0;
+
+signals:
+    void titleChanged(const QString& title);
+    void statusTextChanged(const QString& text);
+    void progressChanged(int progress, int maximum);
+    // 1: navigate forward, 2: navigate back.
+    void commandStateChanged(int command, bool enabled);
+    void downloadBegin();
+    void downloadComplete();
+    void beforeNavigate(const QString& address);
+    // The top-level document only; frames inside the page do not report here.
+    void navigateComplete(const QString& address);
+    void documentComplete();
+    void windowSetLeft(int x);
+    void windowSetTop(int y);
+    void windowSetWidth(int width);
+    void windowSetHeight(int height);
+    void windowSetResizable(bool resizable);
+    // -1 none, 0 an ordinary site, above 0 a secure one (6: strong encryption).
+    void secureLockIconChanged(int state);
+    void contextMenuShown();
+    // A script called window.close(): the engine's own close is refused; the page decides.
+    void closeQuery();
+    void quit();
+
+protected:
+    Engine* requestNewWindow(const NewWindowRequest& request)
+    {
+        return m_newWindow ? m_newWindow(request) : nullptr;
+    }
+
+private:
+    NewWindowHandler m_newWindow;
+};
+
+// Makes engines for new pages; the program's makes Qt WebEngine views on the shared profile.
+class EngineFactory {
+public:
+    virtual ~EngineFactory() = default;
+    virtual Engine* createEngine(QWidget* parent) = 0;
+};
