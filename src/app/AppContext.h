@@ -14,6 +14,7 @@ class Registry;
 class Prompts;
 class SystemLocale;
 class SingleInstance;
+class EngineFactory;
 class QWidget;
 
 struct AppContext {
@@ -34,6 +35,7 @@ struct AppContext {
     Prompts* prompts = nullptr;
     SystemLocale* locale = nullptr;
     SingleInstance* instance = nullptr;  // the marker of this running instance
+    EngineFactory* engines = nullptr;    // makes the engine of each new page
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
 };

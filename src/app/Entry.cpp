@@ -8,10 +8,12 @@
 #include "mainwindow/LanguageChoice.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "options/TfrmAbout.h"
+#include "platform/EngineProfile.h"
 #include "platform/FileRegistry.h"
 #include "platform/Prompts.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemLocale.h"
+#include "platform/WebEngineView.h"
 
 #include <QDir>
 #include <QScreen>
@@ -74,6 +76,16 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.prompts = &prompts;
     ctx.locale = &locale;
     ctx.instance = &instance;
+
+    // Every page's engine on one persistent profile in the profile folder; home is the engine's
+    // start page, read each time so that a later "-homepage" applies at once.
+    EngineProfile engineProfile(ctx.profileFolder);
+    engineProfile.setHomePageSource([&registry] {
+        const auto page = registry.readString(RegistryKey::EngineMain, RegistryKey::StartPageValue);
+        return page && !page->isEmpty() ? *page : QStringLiteral("about:blank");
+    });
+    WebEngineFactory engines(engineProfile);
+    ctx.engines = &engines;
 
     // 6. Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;

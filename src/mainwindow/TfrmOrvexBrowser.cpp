@@ -4,18 +4,24 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "finding/AddressBar.h"
 #include "mainwindow/CommandTable.h"
+#include "mainwindow/HomeMenu.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/WindowBounds.h"
 #include "options/TfrmAbout.h"
 #include "pages/PageManager.h"
+#include "pages/TabStrip.h"
+#include "pages/TfrmPage.h"
+#include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -107,15 +113,23 @@ void TfrmOrvexBrowser::createLayout()
 
     m_mdi = new QMdiArea(m_splitter);
     m_mdi->setObjectName("MDIClient");
-    m_mdi->installEventFilter(this);
+    m_mdi->viewport()->installEventFilter(this);
     m_splitter->addWidget(m_side);
     m_splitter->addWidget(m_mdi);
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
 
-    m_tabs = new QToolBar(tr("Tabs"), this);
+    m_address = new AddressBar(this);
+    m_top.addBar(m_address, false);
+    connect(m_address, &AddressBar::addressEntered, this, &TfrmOrvexBrowser::addressEntered);
+    connect(m_address, &AddressBar::typing, this, &TfrmOrvexBrowser::setAddressTyping);
+
+    m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
     m_tabs->setMovable(false);
+    m_tabStrip = new TabStrip(m_tabs);
+    m_tabStrip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_tabs->addWidget(m_tabStrip);
     m_bottom.addBar(m_tabs, false);
 
     m_status = new StatusBar(this);
@@ -134,7 +148,10 @@ void TfrmOrvexBrowser::createCommands()
 {
     m_commands = new CommandTable(this);
     m_commands->add(MainWindowCommands());
-    m_pages = new PageManager(this);
+    m_pages = new PageManager(*this, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, this);
+    m_pages->registerCommands(*m_commands);
+    m_pages->connectTabStrip();
+    m_home = new HomeMenu(*m_pages, m_ctx.profileFolder, this);
 
     m_commands->onExecute("actShowHide", [this] { actShowHideExecute(); });
     m_commands->onExecute("actExit", [this] { actExitExecute(); });
@@ -322,12 +339,15 @@ void TfrmOrvexBrowser::UseSystemFont()
     QFont bold = f;
     bold.setBold(true);
     m_status->fpStopperText->setFont(bold);
+    m_tabStrip->setTabFont(m_status->fpStatusText->font());
 }
 
 void TfrmOrvexBrowser::LoadSettings()
 {
     for (const char* key : kLoadOrder)
         readOption(key);
+
+    m_pages->LoadSettings();
 
     // What takes effect at once.
     m_status->setSoundOn(optionOn("KPPlaySound"));
@@ -446,6 +466,99 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
 }
 
 // ---------------------------------------------------------------------------------------------
+// What the pages show in the main window
+
+void TfrmOrvexBrowser::setAddressTyping()
+{
+    m_addressTyping = true;
+    EnableTimer(TATimer);
+}
+
+void TfrmOrvexBrowser::showAddress(const QString& address)
+{
+    m_address->setAddress(address);
+}
+
+void TfrmOrvexBrowser::focusAddressBar()
+{
+    if (m_address->isVisible())
+        m_address->cbAddress->setFocus();
+}
+
+void TfrmOrvexBrowser::focusTopDock()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmOrvexBrowser::restartPageActiveTimer()
+{
+    tmrPageActive->stop();
+    tmrPageActive->start();
+}
+
+QSize TfrmOrvexBrowser::pageClientArea() const
+{
+    return m_mdi->viewport()->size();
+}
+
+void TfrmOrvexBrowser::markUserAction()
+{
+    m_userClick = true;
+    EnableTimer(uTimer);
+}
+
+void TfrmOrvexBrowser::addressEntered(const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    // The completion rules of typed addresses arrive with the address bar's own component.
+    const QString address = text.trimmed();
+    if (address.isEmpty())
+        return;
+    m_addressTyping = false;
+    TfrmPage* page = m_pages->activePage();
+    if (!page || (modifiers & Qt::ShiftModifier))
+        page = m_pages->CreatePage(false, true);
+    page->NavigatePage(address);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start pages and the Home menu
+
+void TfrmOrvexBrowser::RebuildHomeMenu()
+{
+    m_home->RebuildHomeMenu(optionOn("EnableOpenAllHome"));
+}
+
+void TfrmOrvexBrowser::OpenStartPages()
+{
+    if (m_pages->pageCount() > 0)
+        return;
+    const int startupMode = option("StartupMode").toInt();
+    // Extra home pages open maximised for this run only: the stored choice stays as it was,
+    // though maximising a page would otherwise store it.
+    const QString storedOpenMax = ReadSetting("OpenMax");
+    const bool openMaxForThisRun =
+        optionOn("StartsWithExtraHomePage") && startupMode == 0 && m_home->entryCount() > 0;
+    if (openMaxForThisRun)
+        m_pages->setOpenMaxForThisRun(true);
+    if (optionOn("StartsWithHomePage"))
+        m_pages->OpenHomePage(true);
+    if (m_home->entryCount() > 0) {
+        if (optionOn("StartsWithExtraHomePage"))
+            m_home->OpenExtraHomePages();
+        // The index of the options dialog's list: 1 is its "Tile Horizontally" entry, which
+        // tiles the pages side by side, and 2 the other way round.
+        if (startupMode == 1)
+            m_pages->actTileVerticallyExecute();
+        else if (startupMode == 2)
+            m_pages->actTileHorizontallyExecute();
+        else if (startupMode == 3)
+            m_pages->actCascadeExecute();
+    }
+    if (openMaxForThisRun)
+        WriteSetting("OpenMax", storedOpenMax);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Window state, bounds and the system commands
 
 void TfrmOrvexBrowser::WMSysCommand(SysCommand command)
@@ -521,14 +634,19 @@ void TfrmOrvexBrowser::resizeEvent(QResizeEvent* event)
 
 bool TfrmOrvexBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_mdi && event->type() == QEvent::Resize && !m_shuttingDown)
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize && !m_shuttingDown)
         FitPagesToClientArea();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmOrvexBrowser::FitPagesToClientArea()
 {
-    // Maximised page windows follow the client area; they arrive with the page windows.
+    if (m_shuttingDown)
+        return;
+    const QSize area = pageClientArea();
+    for (TfrmPage* page : m_pages->pagesInZOrder())
+        if (page->maximised())
+            page->resize(area);
 }
 
 void TfrmOrvexBrowser::SaveWindowBounds()
@@ -594,6 +712,7 @@ void TfrmOrvexBrowser::HideToTray()
     m_inTray = true;
     SaveToolbarLayout();
     m_restoreMaximized = bool(windowState() & Qt::WindowMaximized);
+    m_tabStrip->setSuspended(true);
     hide();
     applyTrayIcon();
 }
@@ -609,6 +728,7 @@ void TfrmOrvexBrowser::RestoreFromTray()
     raise();
     activateWindow();
     m_inTray = false;
+    m_tabStrip->setSuspended(false);
     m_bandPage = 0;
     tmrPageActive->stop();
     tmrPageActive->start();
@@ -697,6 +817,7 @@ void TfrmOrvexBrowser::Shutdown()
 {
     if (!m_inTray)
         SaveToolbarLayout();
+    m_pages->setBulkClose(true);
     StoreRecentPages();
     WriteSetting(Key::ProperlyClosed, "yes");
     m_shuttingDown = true;

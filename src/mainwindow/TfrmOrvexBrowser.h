@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mainwindow/ToolbarDock.h"
+#include "pages/MainWindowView.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -19,8 +20,11 @@ class QSplitter;
 class QSystemTrayIcon;
 class QTimer;
 class StatusBar;
+class AddressBar;
+class HomeMenu;
+class TabStrip;
 
-class TfrmOrvexBrowser : public QMainWindow {
+class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
     explicit TfrmOrvexBrowser(AppContext& context, QWidget* parent = nullptr);
@@ -39,7 +43,7 @@ public:
     void RestoreFromTray();
     void SaveWindowBounds();
     void FitPagesToClientArea();
-    void ShowSecurityLevel(int level);
+    void ShowSecurityLevel(int level) override;
     void UseSystemFont();
     void LoadSettings();
 
@@ -50,8 +54,21 @@ public:
     void TrayIconClick();
     void TrayIconDblClick();
 
-    bool inTray() const { return m_inTray; }
-    bool shuttingDown() const { return m_shuttingDown; }
+    // What the pages show in the main window and read from it.
+    bool inTray() const override { return m_inTray; }
+    bool shuttingDown() const override { return m_shuttingDown; }
+    bool addressTyping() const override { return m_addressTyping; }
+    void setAddressTyping() override;
+    void showAddress(const QString& address) override;
+    void focusAddressBar() override;
+    void focusTopDock() override;
+    void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
+    StatusBar* statusBar() const override { return m_status; }
+    void restartPageActiveTimer() override;
+    void setFindRestart() override { m_findRestart = true; }
+    QSize pageClientArea() const override;
+    void contextMenuShown() override { m_contextMenuOpen = true; }
+    void markUserAction() override;
     bool startupComplete() const { return m_startupComplete; }
     bool saveAndExit() const { return m_saveAndExit; }
     // Closing or minimising may hide to the tray: the icon is on and a notification area exists.
@@ -60,6 +77,9 @@ public:
     CommandTable& commands() const { return *m_commands; }
     PageManager& pages() const { return *m_pages; }
     StatusBar* tbtStatus() const { return m_status; }
+    AddressBar* tbtAddressBar() const { return m_address; }
+    TabStrip* tabStrip() const { return m_tabStrip; }
+    HomeMenu& homeMenu() const { return *m_home; }
     QSystemTrayIcon* TrayIcon() const { return m_tray; }
     QMenu* tbxTrayMenu() const { return m_trayMenu; }
     ToolbarDock& tbdTop() { return m_top; }
@@ -107,7 +127,7 @@ private:
     void RestoreToolbarLayout() {}
     void SaveToolbarLayout() {}
     void actOfflineUpdate();
-    void RebuildHomeMenu() {}
+    void RebuildHomeMenu();
     void RegisterUserAgentToken() {}
     void RebuildFavorites() {}
     void SearchHistory(int /*view*/) {}
@@ -119,7 +139,8 @@ private:
     void actTipsExecute() {}
     void RestoreSidePanel() {}
     void RestoreLastPages() {}
-    void OpenStartPages() {}
+    void OpenStartPages();
+    void addressEntered(const QString& text, Qt::KeyboardModifiers modifiers);
     void RebuildSearchParameters() {}
     void LoadKeywordLists() {}
     void ResumeFolderMonitor(bool /*active*/) {}
@@ -139,6 +160,9 @@ private:
     ToolbarDock m_top;
     ToolbarDock m_bottom;
     QToolBar* m_tabs = nullptr;
+    TabStrip* m_tabStrip = nullptr;
+    AddressBar* m_address = nullptr;
+    HomeMenu* m_home = nullptr;
     StatusBar* m_status = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
@@ -165,6 +189,7 @@ private:
     bool m_addressTyping = false;
     bool m_userClick = false;
     bool m_contextMenuOpen = false;
+    bool m_findRestart = false;
     int m_focusRedirects = 0;
     quintptr m_bandPage = 0;
     QString m_channelShortcutName;

@@ -1,18 +1,156 @@
-// The page manager: creates, switches, arranges and closes the page windows, and opens texts
-// (addresses, files, Internet shortcuts) as pages.
+// The page manager: creates the page windows, opens texts in them, switches, arranges and
+// closes them, and runs the commands that act on the active page.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+class CommandTable;
+class Engine;
+class EngineFactory;
+class MainWindowView;
+class Prompts;
+class QMdiArea;
+class QMenu;
+class TabStrip;
+class TfrmPage;
+class TTabButton;
+class QAction;
 
 class PageManager : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    PageManager(MainWindowView& view, QMdiArea* area, TabStrip* tabs, EngineFactory& engines, Prompts& prompts,
+                QObject* parent = nullptr);
+    ~PageManager() override;
 
-    // Opens a text handed over by the command line or a later start as a new page.
+    TfrmPage* CreatePage(bool forNewWindow, bool mayComeToFront);
+    // Opens a text handed over by the command line or a later start, an Internet shortcut file
+    // included, as a new page.
     void OpenText(const QString& text);
+    void OpenHomePage(bool mayComeToFront);
+    // Opens an address picked from a menu: in the active page, or in a new one when there is
+    // no page or Shift is held.
+    void OpenMenuItemURL(const QString& url);
+    // The keyboard modifiers held right now; tests replace the source.
+    void setModifierSource(std::function<Qt::KeyboardModifiers()> source) { m_modifiers = std::move(source); }
+    Qt::KeyboardModifiers heldModifiers() const { return m_modifiers(); }
+
+    // The pages in z-order, the active one first.
+    QList<TfrmPage*> pagesInZOrder() const;
+    // The pages in the order of their tabs: the order they were made in.
+    QList<TfrmPage*> pagesInTabOrder() const;
+    TfrmPage* activePage() const;
+    int pageCount() const;
+    TfrmPage* pageOfTab(TTabButton* tab) const;
+
+    // Reads the settings the page manager follows (part of the main window's settings load).
+    void LoadSettings();
+    void registerCommands(CommandTable& commands);
+    void connectTabStrip();
+
+    MainWindowView& view() const { return m_view; }
+    TabStrip* tabStrip() const { return m_tabs; }
+    QMdiArea* mdiArea() const { return m_area; }
+    QMenu* mBack() const { return m_back; }
+    QMenu* mForward() const { return m_forward; }
+    QMenu* tbxTabMenu() const { return m_tabMenu; }
+
+    bool bulkClose() const { return m_bulkClose; }
+    void setBulkClose(bool on) { m_bulkClose = on; }
+    TfrmPage* lastActivated() const { return m_lastActivated; }
+    void setLastActivated(TfrmPage* page) { m_lastActivated = page; }
+    TfrmPage* tabMenuTarget() const;
+    bool openMax() const { return m_openMax; }
+    // OpenMax in memory and in the settings.
+    void setOpenMax(bool on);
+    // OpenMax for this run only, without writing the setting.
+    void setOpenMaxForThisRun(bool on) { m_openMax = on; }
+    bool popupForeground() const { return m_popupForeground; }
+    bool stopAutoPopup() const { return m_stopAutoPopup; }
+    int downloadControlFlags() const { return m_downloadControl; }
+    void setDownloadControlFlags(int mask);
+    bool formsAutoComplete() const { return m_formsAutoComplete; }
+
+    void rebuildBackMenu(const QStringList& titles);
+    void rebuildForwardMenu(const QStringList& titles);
+    void showNoPageState();
+    // Closes the page as a posted close: later, from the event loop.
+    void postClose(TfrmPage* page);
+    // Lets posted closes and other pending work run.
+    static void processPending();
+
+    // Kept with the open pages and the closed ones; filled in with the saved-pages files.
+    void SavePageList() {}
+    void AddRecentPage(const QString& /*title*/, const QString& /*address*/) {}
+    void RebuildRecentMenu() {}
+
+    // Commands.
+    void actNewExecute();
+    void actNewBlankExecute();
+    void actNewCurrentExecute();
+    void actNewHomepageExecute();
+    void actNewClipboardExecute();
+    void actOpenExecute();
+    void actHomeExecute();
+    void actPreviousPageExecute();
+    void actNextPageExecute();
+    void actCascadeExecute();
+    void actTileHorizontallyExecute();
+    void actTileVerticallyExecute();
+    void actMaximizeAllExecute();
+    void actMinimizeAllExecute();
+    void actRestoreAllExecute();
+    bool actCloseAllExecute();
+    void actCloseExceptExecute();
+    void actCCloseExceptExecute();
+    void actCloseCheckedExecute();
+    void closeAllExcept(TfrmPage* keep);
+
+    // Called by a page as it goes away.
+    void pageDestroyed(TfrmPage* page);
 
 signals:
     void textOpened(const QString& text);
+    void pageCreated(TfrmPage* page);
+    void pageCountChanged();
+
+private:
+    void onSubWindowActivated();
+    void unmaximiseAll();
+    void tabClicked(TTabButton* tab, Qt::KeyboardModifiers modifiers);
+    void tabRightClicked(TTabButton* tab, const QPoint& at);
+    void buildTabMenu(CommandTable& commands);
+    void focusNewPage();
+    TfrmPage* switchBy(int step);
+
+    MainWindowView& m_view;
+    QMdiArea* m_area;
+    TabStrip* m_tabs;
+    EngineFactory& m_engines;
+    Prompts& m_prompts;
+    QMenu* m_back = nullptr;
+    QMenu* m_forward = nullptr;
+    QMenu* m_tabMenu = nullptr;
+    CommandTable* m_commands = nullptr;
+
+    bool m_bulkClose = false;
+    TfrmPage* m_lastActivated = nullptr;
+    QPointer<TfrmPage> m_tabMenuTarget;
+    bool m_openMax = true;
+    bool m_popupForeground = true;
+    int m_defaultNewPage = 1;
+    bool m_confirmCloseAll = true;
+    bool m_confirmCloseExcept = true;
+    bool m_mClickClose = true;
+    bool m_ldbClickClose = true;
+    bool m_stopAutoPopup = true;
+    bool m_formsAutoComplete = true;
+    int m_downloadControl = 0;
+    bool m_creatingBehind = false;
+    std::function<Qt::KeyboardModifiers()> m_modifiers;
 };

@@ -271,7 +271,7 @@ TEST_F(MainWindowLifecycle, TrayMenuHoldsItsCommandsInOrder)
     EXPECT_EQ(w.TrayIcon()->toolTip(), "Orvex Browser");
     // Commands whose features have not arrived are there, and disabled.
     w.commands().runUpdates();
-    EXPECT_FALSE(w.commands()["actCloseAll"]->isEnabled());
+    EXPECT_FALSE(w.commands()["actOBrowserOptions"]->isEnabled());
     EXPECT_TRUE(w.commands()["actExit"]->isEnabled());
 }
 

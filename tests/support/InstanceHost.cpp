@@ -2,12 +2,17 @@
 // one per line ("OPEN:<text>") and which prints "READY" when its start-up is complete.
 // ORVEX_HOST_HOLD_MS keeps the first opened text busy for that long (a slow start-up), and a
 // line "EXIT" on standard input exits through the Exit command; "RESTORE" restores the window.
+// Each page that finishes loading prints "LOADED:<count of loaded pages>"; with ORVEX_HOST_PAGES=n
+// the command-line text is opened n times in all.
 #include "app/Entry.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
+#include "pages/TfrmPage.h"
+#include "platform/Engine.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -38,7 +43,23 @@ int main(int argc, char** argv)
                 loop.exec();
             }
         });
-        QObject::connect(&window, &TfrmOrvexBrowser::startupCompleted, &window, [] { say("READY"); });
+        QObject::connect(&window, &TfrmOrvexBrowser::startupCompleted, &window, [&window] {
+            say("READY");
+            const int pages = qEnvironmentVariableIntValue("ORVEX_HOST_PAGES");
+            const QStringList args = QCoreApplication::arguments();
+            for (int i = 1; i < pages && args.size() > 1; ++i)
+                window.pages().OpenText(args.mid(1).join(' '));
+        });
+        auto loaded = std::make_shared<int>(0);
+        QObject::connect(&window.pages(), &PageManager::pageCreated, &window, [loaded](TfrmPage* page) {
+            auto reported = std::make_shared<bool>(false);
+            QObject::connect(page->WB(), &Engine::documentComplete, page, [loaded, reported, page] {
+                if (*reported || page->WB()->locationUrl().isEmpty() || page->WB()->locationUrl() == "about:blank")
+                    return;
+                *reported = true;
+                say("LOADED:" + QString::number(++*loaded));
+            });
+        });
 
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
         QObject::connect(input, &QSocketNotifier::activated, &window, [&window, input] {

@@ -8,6 +8,8 @@
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
 #include "platform/FileRegistry.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedEngine.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProfile.h"
 
@@ -27,6 +29,7 @@ protected:
         ctx.profileFolder = profile.folder();
         ctx.registry = registry.get();
         ctx.prompts = &prompts;
+        ctx.engines = &engines;
         ctx.trayAvailable = [this] { return trayAvailable; };
         SettingDefaultsContext defaults;
         defaults.programFolder = ctx.programFolder;
@@ -78,6 +81,7 @@ protected:
     TempProfile profile;
     std::unique_ptr<FileRegistry> registry;
     ScriptedPrompts prompts;
+    ScriptedEngineFactory engines;
     AppContext ctx;
     bool trayAvailable = true;
     QStringList opened;

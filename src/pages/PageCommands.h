@@ -1,0 +1,8 @@
+// The rows of the page manager's commands in the main window's command table.
+#pragma once
+
+#include "mainwindow/CommandTable.h"
+
+#include <span>
+
+std::span<const CommandRow> PageCommands();

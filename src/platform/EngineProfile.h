@@ -1,0 +1,40 @@
+// The engine's one persistent profile: cookies, cache and site storage kept in the program's
+// profile folder, the settings every page starts with, and the engine's start page. The program
+// makes one and keeps it for its whole run; every page is made on it and must go before it.
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWebEngineProfile;
+
+class EngineProfile : public QObject {
+    Q_OBJECT
+public:
+    // The engine's own files go into profileFolder + "engine/".
+    explicit EngineProfile(const QString& profileFolder, QObject* parent = nullptr);
+    ~EngineProfile() override;
+
+    QWebEngineProfile* profile() const { return m_profile.get(); }
+    QString storageFolder() const { return m_storageFolder; }
+
+    // The start page goHome() opens, read each time it is needed ("about:blank" when the
+    // source gives nothing).
+    void setHomePageSource(std::function<QString()> source) { m_homePage = std::move(source); }
+    void setHomePage(const QString& address);
+    QString homePage() const;
+
+    // Sites whose certificate failed while this profile ran. The engine keeps an exception a
+    // user granted for the rest of the run, so pages of these hosts never count as secure.
+    void noteCertificateError(const QString& host) { m_certificateErrors.insert(host.toLower()); }
+    bool hadCertificateError(const QString& host) const { return m_certificateErrors.contains(host.toLower()); }
+
+private:
+    QString m_storageFolder;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::function<QString()> m_homePage;
+    QSet<QString> m_certificateErrors;
+};

@@ -1,0 +1,119 @@
+// The program's engine: a Qt WebEngine view and page on the shared profile, its signals turned
+// into the events the page window expects.
+//
+// How the engine's signals map:
+// - progress: while a load runs, progressChanged(p, 100) with p from 1 to 100 (Qt's 0 at the
+//   start is sent as 1, since 0 means "at rest" to the page window); progressChanged(0, 100)
+//   when the load has ended, before downloadComplete and documentComplete.
+// - beforeNavigate: each navigation of the top document (not redirects, not reloads); a load
+//   the engine starts without asking, such as the empty document of a script's empty pop-up,
+//   is announced when it starts. Navigation is never cancelled.
+// - navigateComplete: when the top document's address changes (frames inside do not change
+//   it), and at the end of a load whose address was not reported yet (about:blank).
+// - commandStateChanged(1, forward) and (2, back): at every change of the top document's
+//   address and at every load's end, whether or not the value changed, so the page window
+//   can re-read the history lists.
+// - secureLockIconChanged: -1 until the first load; 0 for an address that is not https, for
+//   an error page, and for a host whose certificate failed in this run (the user may have let
+//   it through); 6 for an https page loaded without a certificate error. Sent when it changes.
+// - new windows: QWebEnginePage::newWindowRequested (createWindow is not overridden, so every
+//   request arrives there with its address, geometry and user-gesture flag). The handler's
+//   engine takes the new page; its windowSet* events carry the geometry the script asked for.
+// - windowSetLeft/Top/Width/Height: from the page's geometry requests (moveTo, resizeTo), only
+//   the parts that differ from the window the page now sits in. Qt reports nothing that maps
+//   to windowSetResizable or quit.
+#pragma once
+
+#include "platform/Engine.h"
+
+#include <memory>
+
+class EngineProfile;
+class QPrinter;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEnginePage;
+class QWebEngineView;
+
+class WebEngineView : public Engine {
+    Q_OBJECT
+public:
+    explicit WebEngineView(EngineProfile& profile, QWidget* parent = nullptr);
+    ~WebEngineView() override;
+
+    void navigate(const QString& text) override;
+    void goBack() override;
+    void goForward() override;
+    void goHome() override;
+    void refresh() override;
+    void refreshBypassingCache() override;
+    void stop() override;
+    void travel(int offset) override;
+    void loadBlank() override;
+
+    QString locationUrl() const override;
+    QString locationName() const override;
+    bool busy() const override { return m_loading; }
+    bool hasDocument() const override { return m_hasDocument; }
+    QStringList backTitles() const override;
+    QStringList forwardTitles() const override;
+
+    void setDownloadControl(int mask) override { m_downloadControl = mask; }
+    int downloadControl() const override { return m_downloadControl; }
+    void setFormsAutoComplete(bool on) override { m_formsAutoComplete = on; }
+    bool formsAutoComplete() const override { return m_formsAutoComplete; }
+
+    void edit(EditCommand command) override;
+    void saveAs() override;
+    void print(bool withDialog) override;
+    void pageSetup() override;
+    void printPreview() override;
+    void properties() override;
+    void find() override;
+    void activateDocument() override;
+
+    QWebEngineView* view() const { return m_view; }
+    QWebEnginePage* page() const { return m_page; }
+
+    // The lock state of a finished top-level load.
+    static int secureLockState(const QUrl& url, bool errorPage, bool certificateFailed);
+
+private:
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onUrlChanged(const QUrl& url);
+    void onNavigationRequest(const QUrl& url, int type, bool isMainFrame);
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void onGeometryChangeRequested(const QRect& geometry);
+    // Takes the page of a window another engine was asked for.
+    void adoptNewWindow(QWebEngineNewWindowRequest& request);
+    void reportCommandStates();
+    void setLockState(int state);
+    QPrinter& printer();
+
+    EngineProfile& m_profile;
+    QWebEngineView* m_view = nullptr;
+    QWebEnginePage* m_page = nullptr;
+
+    bool m_loading = false;
+    bool m_hasDocument = false;
+    // A top-level navigation was announced through beforeNavigate and its load has not started.
+    bool m_announced = false;
+    // The geometry requests of a page being adopted repeat the new-window request's geometry.
+    bool m_adopting = false;
+    bool m_printing = false;
+    QString m_lastCompleted;
+    int m_lockState = -1;
+    int m_downloadControl = 0;
+    bool m_formsAutoComplete = true;
+    QString m_lastFind;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+class WebEngineFactory : public EngineFactory {
+public:
+    explicit WebEngineFactory(EngineProfile& profile) : m_profile(profile) {}
+    Engine* createEngine(QWidget* parent) override { return new WebEngineView(m_profile, parent); }
+
+private:
+    EngineProfile& m_profile;
+};
