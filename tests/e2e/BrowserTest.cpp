@@ -1,0 +1,115 @@
+// The main window with the real engine against pages of a local server.
+#include "support/MainWindowFixture.h"
+
+#include "mainwindow/CommandTable.h"
+#include "pages/TabButton.h"
+#include "pages/TfrmPage.h"
+#include "platform/EngineProfile.h"
+#include "platform/WebEngineView.h"
+#include "support/HttpFixture.h"
+
+#include <QMenu>
+
+namespace {
+constexpr int kWait = 20000;
+}
+
+class Browser : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        engineProfile = std::make_unique<EngineProfile>(profile.folder());
+        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
+        ctx.engines = realEngines.get();
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+        server.page("/one.html", "<html><head><title>Page One</title></head><body>one</body></html>");
+        server.page("/two.html", "<html><head><title>Page Two</title></head><body>two</body></html>");
+        server.page("/three.html", "<html><head><title>Page Three</title></head><body>three</body></html>");
+        server.page("/framed.html",
+                    "<html><head><title>Framed</title></head><body><iframe src='/one.html'></iframe></body></html>");
+        server.page("/closing.html", "<html><head><title>Closing</title></head><body>"
+                                     "<script>setTimeout(function() { window.close(); }, 100);</script></body></html>");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        realEngines.reset();
+        QTest::qWait(50);
+        engineProfile.reset();
+        MainWindowFixture::TearDown();
+    }
+    QString url(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
+    bool waitForTitle(TfrmPage* page, const QString& title)
+    {
+        return QTest::qWaitFor([&] { return page->caption() == title; }, kWait);
+    }
+
+    HttpFixture server;
+    std::unique_ptr<EngineProfile> engineProfile;
+    std::unique_ptr<WebEngineFactory> realEngines;
+};
+
+TEST_F(Browser, TitleAndAddressReachTheTabAndTheCaption)
+{
+    ctx.commandLine.parameters = {url("/one.html")};
+    start();
+    ASSERT_EQ(window->pages().pageCount(), 1);
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(waitForTitle(page, "Page One"));
+    EXPECT_EQ(page->tab()->toolTip(), "Page One");
+    EXPECT_EQ(window->windowTitle(), "Page One - Orvex Browser");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->address() == url("/one.html"); }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->iconIndex() == 9; }, kWait));
+}
+
+TEST_F(Browser, AFrameFinishingDoesNotChangeThePageAddress)
+{
+    start();
+    window->pages().OpenText(url("/framed.html"));
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(waitForTitle(page, "Framed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/one.html") > 0; }, kWait));
+    QTest::qWait(300);
+    EXPECT_EQ(page->address(), url("/framed.html"));
+}
+
+TEST_F(Browser, BackAndForwardMenusListTheVisitedTitles)
+{
+    start();
+    window->pages().OpenText(url("/one.html"));
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(waitForTitle(page, "Page One"));
+    page->NavigatePage(url("/two.html"));
+    ASSERT_TRUE(waitForTitle(page, "Page Two"));
+    page->NavigatePage(url("/three.html"));
+    ASSERT_TRUE(waitForTitle(page, "Page Three"));
+
+    auto titles = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles(window->pages().mBack()).size() == 2; }, kWait));
+    EXPECT_EQ(titles(window->pages().mBack()), (QStringList{"Page Two", "Page One"}));
+    EXPECT_TRUE(page->canGoBack());
+
+    // Two entries back from the menu, then the forward menu lists both pages left behind.
+    window->pages().mBack()->actions().at(1)->trigger();
+    ASSERT_TRUE(waitForTitle(page, "Page One"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles(window->pages().mForward()).size() == 2; }, kWait));
+    EXPECT_EQ(titles(window->pages().mForward()), (QStringList{"Page Two", "Page Three"}));
+    window->commands().runUpdates();
+    EXPECT_TRUE(window->commands()["actForward"]->isEnabled());
+}
+
+TEST_F(Browser, WindowCloseInThePageClosesItsPageWindow)
+{
+    start();
+    window->pages().OpenText(url("/one.html"));
+    window->pages().OpenText(url("/closing.html"));
+    ASSERT_EQ(window->pages().pageCount(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->pages().pageCount() == 1; }, kWait));
+    EXPECT_EQ(window->pages().activePage()->address(), url("/one.html"));
+}
