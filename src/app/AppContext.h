@@ -15,6 +15,7 @@ class Prompts;
 class SystemLocale;
 class SingleInstance;
 class EngineFactory;
+class ShellOpener;
 class QWidget;
 
 struct AppContext {
@@ -36,6 +37,7 @@ struct AppContext {
     SystemLocale* locale = nullptr;
     SingleInstance* instance = nullptr;  // the marker of this running instance
     EngineFactory* engines = nullptr;    // makes the engine of each new page
+    ShellOpener* shell = nullptr;        // opens help files and mail links
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
 };

@@ -1,5 +1,7 @@
 #include "mainwindow/CommandTable.h"
 
+#include "mainwindow/Icons.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -16,6 +18,9 @@ CommandTable::CommandTable(QWidget* owner) : QObject(owner), m_owner(owner)
 void CommandTable::add(std::span<const CommandRow> rows)
 {
     for (const CommandRow& row : rows) {
+        // A command has one row; a name seen before keeps its first row.
+        if (m_byName.contains(QString::fromLatin1(row.name)))
+            continue;
         auto* action = new QAction(QString::fromUtf8(row.caption), m_owner);
         action->setObjectName(QString::fromLatin1(row.name));
         action->setToolTip(QString::fromUtf8(row.hint));
@@ -23,7 +28,7 @@ void CommandTable::add(std::span<const CommandRow> rows)
         if (row.shortcut && *row.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
         if (row.image && *row.image)
-            action->setIcon(QIcon::fromTheme(QString::fromLatin1(row.image)));
+            action->setIcon(CommandIcon(QString::fromLatin1(row.image)));
         action->setData(row.tag);
         action->setProperty("group", row.group);
         action->setCheckable(row.autoCheck);

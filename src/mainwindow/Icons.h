@@ -6,5 +6,7 @@
 #include <QString>
 
 QIcon ThemeIcon(const QString& name, const QColor& fallbackColour);
+// The icon of a command: the theme's, else one of the style's own pictures, else a drawn one.
+QIcon CommandIcon(const QString& themeName);
 // The program's own icon (window, tray).
 QIcon ProgramIcon();

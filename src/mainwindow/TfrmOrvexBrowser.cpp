@@ -9,6 +9,10 @@
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MainCommands.h"
+#include "mainwindow/MenuBar.h"
+#include "mainwindow/MenuCommands.h"
+#include "mainwindow/Toolbars.h"
+#include "mainwindow/ViewCommands.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/WindowBounds.h"
 #include "options/TfrmAbout.h"
@@ -120,7 +124,6 @@ void TfrmOrvexBrowser::createLayout()
     setCentralWidget(m_splitter);
 
     m_address = new AddressBar(this);
-    m_top.addBar(m_address, false);
     connect(m_address, &AddressBar::addressEntered, this, &TfrmOrvexBrowser::addressEntered);
     connect(m_address, &AddressBar::typing, this, &TfrmOrvexBrowser::setAddressTyping);
 
@@ -152,11 +155,61 @@ void TfrmOrvexBrowser::createCommands()
     m_pages->registerCommands(*m_commands);
     m_pages->connectTabStrip();
     m_home = new HomeMenu(*m_pages, m_ctx.profileFolder, this);
+    m_commands->add(MenuCommands());
+    createBars();
 
     m_commands->onExecute("actShowHide", [this] { actShowHideExecute(); });
     m_commands->onExecute("actExit", [this] { actExitExecute(); });
     m_commands->onExecute("actSaveExit", [this] { actSaveExitExecute(); });
     m_commands->onExecute("actAbout", [this] { actAboutExecute(); });
+}
+
+void TfrmOrvexBrowser::createBars()
+{
+    // The top dock at its design places: the menu bar and the page-window buttons on the first
+    // row, then the standard buttons and the address bar each on a row of their own.
+    const QHash<QString, QMenu*> external{
+        {"mBack", m_pages->mBack()}, {"mForward", m_pages->mForward()}, {"mHome", m_home->mHome()}};
+    m_menuBar = new MenuBar(*m_commands, external, this);
+    m_top.addBar(m_menuBar, false);
+    m_mdiControl = new MdiControlBar(*m_commands, this);
+    m_top.addBar(m_mdiControl, false);
+    QHash<QString, QMenu*> menus;
+    for (const QString& name : m_menuBar->menuNames())
+        menus.insert(name, m_menuBar->menu(name));
+    m_buttons = new StandardButtons(*m_commands, menus, this);
+    m_top.addBar(m_buttons, true);
+    m_top.addBar(m_address, true);
+
+    ViewCommands::Bars bars;
+    bars.top = &m_top;
+    bars.bottom = &m_bottom;
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_buttons), static_cast<QToolBar*>(m_address), m_tabs,
+                          static_cast<QToolBar*>(m_status)})
+        bars.byName.insert(bar->objectName(), bar);
+    m_view = new ViewCommands(*m_commands, *m_pages, bars, m_ctx.shell, m_ctx.programFolder,
+                              [this] { return m_ctx.languageFile; }, this);
+    m_barMenu = CreateBarMenu(*m_commands, m_menuBar->menu("mSkins"), this);
+}
+
+QMenu* TfrmOrvexBrowser::createPopupMenu()
+{
+    // Qt releases the menu it is given after showing it: hand it a copy of the bars' menu.
+    auto* menu = new QMenu(this);
+    for (QAction* a : m_barMenu->actions())
+        menu->addAction(a);
+    return menu;
+}
+
+void TfrmOrvexBrowser::LoadButtons()
+{
+    m_buttons->applyTextAndIcons(ReadInt("BtnText", 1), ReadInt("BtnIcon", 1));
+    // The other buttons: Go on the address bar, the page-window buttons 6 to 16.
+    const int otherText = ReadInt("OBtnText", 0);
+    m_address->bGo->setToolButtonStyle(otherText == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    for (int number = 6; number <= 16; ++number)
+        if (CommandButton* button = m_mdiControl->button(number))
+            button->setShown(ReadBool(QStringLiteral("OButton%1").arg(number)));
 }
 
 void TfrmOrvexBrowser::createTray()
@@ -350,6 +403,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_pages->LoadSettings();
 
     // What takes effect at once.
+    m_address->bGo->setVisible(optionOn("OButton1"));
     m_status->setSoundOn(optionOn("KPPlaySound"));
     applyTrayIcon();
     ApplyContentSwitches();

@@ -23,6 +23,10 @@ class StatusBar;
 class AddressBar;
 class HomeMenu;
 class TabStrip;
+class MenuBar;
+class MdiControlBar;
+class StandardButtons;
+class ViewCommands;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -80,6 +84,10 @@ public:
     AddressBar* tbtAddressBar() const { return m_address; }
     TabStrip* tabStrip() const { return m_tabStrip; }
     HomeMenu& homeMenu() const { return *m_home; }
+    MenuBar* tbtMainMenu() const { return m_menuBar; }
+    StandardButtons* tbtButtons() const { return m_buttons; }
+    MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
+    QMenu* tbxBarMenu() const { return m_barMenu; }
     QSystemTrayIcon* TrayIcon() const { return m_tray; }
     QMenu* tbxTrayMenu() const { return m_trayMenu; }
     ToolbarDock& tbdTop() { return m_top; }
@@ -99,6 +107,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QMenu* createPopupMenu() override;
 
 private:
     void FormCreate();
@@ -110,6 +119,7 @@ private:
     void createLayout();
     void createCommands();
     void createTray();
+    void createBars();
     void createTimers();
     void applyTrayIcon();
     void checkTrayAvailability();
@@ -121,7 +131,7 @@ private:
     // Steps whose components arrive later; they keep their place in the orders.
     void DisableScriptDebugger();
     void DetectHostedToolbars() {}
-    void LoadButtons() {}
+    void LoadButtons();
     void ApplySkin(const QString& /*name*/) {}
     void TranslateForm() {}
     void RestoreToolbarLayout() {}
@@ -163,6 +173,11 @@ private:
     TabStrip* m_tabStrip = nullptr;
     AddressBar* m_address = nullptr;
     HomeMenu* m_home = nullptr;
+    MenuBar* m_menuBar = nullptr;
+    MdiControlBar* m_mdiControl = nullptr;
+    StandardButtons* m_buttons = nullptr;
+    ViewCommands* m_view = nullptr;
+    QMenu* m_barMenu = nullptr;
     StatusBar* m_status = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;

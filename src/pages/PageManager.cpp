@@ -218,6 +218,21 @@ void PageManager::onSubWindowActivated()
         return;
     if (auto* page = qobject_cast<TfrmPage*>(m_area->currentSubWindow()))
         page->FormActivate();
+    updateCoveredPages();
+}
+
+void PageManager::updateCoveredPages()
+{
+    if (m_coverUpdatePending)
+        return;
+    m_coverUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_coverUpdatePending = false;
+        TfrmPage* active = activePage();
+        const bool covering = active && active->maximised() && !active->isMinimized();
+        for (TfrmPage* page : pagesInZOrder())
+            page->WB()->setCovered(covering && page != active);
+    });
 }
 
 void PageManager::postClose(TfrmPage* page)
@@ -242,6 +257,7 @@ void PageManager::pageDestroyed(TfrmPage* page)
         m_lastActivated = nullptr;
     if (m_tabs && page->tab())
         m_tabs->removeTab(page->tab());
+    updateCoveredPages();
     QTimer::singleShot(0, this, [this] {
         emit pageCountChanged();
         if (m_commands)
@@ -388,12 +404,14 @@ void PageManager::unmaximiseAll()
     for (TfrmPage* page : pagesInZOrder())
         if (page->maximised())
             page->UnmaximizePage();
+    updateCoveredPages();
 }
 
 void PageManager::actCascadeExecute()
 {
     unmaximiseAll();
     m_area->cascadeSubWindows();
+    updateCoveredPages();
 }
 
 void PageManager::actTileHorizontallyExecute()

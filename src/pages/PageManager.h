@@ -111,6 +111,10 @@ public:
     void actCloseCheckedExecute();
     void closeAllExcept(TfrmPage* keep);
 
+    // Pages hidden behind a maximised active page stop rendering; the others show again. Runs
+    // after every activation and arrangement.
+    void updateCoveredPages();
+
     // Called by a page as it goes away.
     void pageDestroyed(TfrmPage* page);
 
@@ -152,5 +156,6 @@ private:
     bool m_formsAutoComplete = true;
     int m_downloadControl = 0;
     bool m_creatingBehind = false;
+    bool m_coverUpdatePending = false;
     std::function<Qt::KeyboardModifiers()> m_modifiers;
 };

@@ -379,6 +379,7 @@ void TfrmPage::MaximizePage()
     setGeometry(QRect(QPoint(0, 0), m_manager.view().pageClientArea()));
     m_manager.setOpenMax(true);
     m_maximised = true;
+    m_manager.updateCoveredPages();
 }
 
 void TfrmPage::UnmaximizePage()
@@ -390,6 +391,7 @@ void TfrmPage::UnmaximizePage()
     else
         move(m_saved.topLeft());
     setWindowState(Qt::WindowNoState);
+    m_manager.updateCoveredPages();
 }
 
 void TfrmPage::WMSysCommand(SysCommand command)

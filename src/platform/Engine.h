@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class Engine;
 
@@ -70,6 +71,17 @@ public:
     // Keyboard focus into the document.
     virtual void activateDocument() = 0;
 
+    // Text size as zoom levels, 2 the normal size; the range is lowest and highest level.
+    virtual int zoomLevel() const { return m_zoomLevel; }
+    virtual void setZoomLevel(int level) { m_zoomLevel = level; }
+    virtual std::pair<int, int> zoomRange() const { return {0, 4}; }
+    // Decodes the current document again in the character set (e.g. "windows-1251").
+    virtual void reloadWithCharset(const QString& charset) { m_charset = charset; }
+    QString lastCharset() const { return m_charset; }
+    // A page hidden behind another stops rendering until it shows again.
+    virtual void setCovered(bool covered) { m_covered = covered; }
+    bool covered() const { return m_covered; }
+
 signals:
     void titleChanged(const QString& title);
     void statusTextChanged(const QString& text);
@@ -102,6 +114,9 @@ protected:
 
 private:
     NewWindowHandler m_newWindow;
+    int m_zoomLevel = 2;
+    QString m_charset;
+    bool m_covered = false;
 };
 
 // Makes engines for new pages; the program's makes Qt WebEngine views on the shared profile.

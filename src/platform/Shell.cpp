@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include <QDesktopServices>
 #include <QFile>
 
 QString ReadInternetShortcut(const QString& path)
@@ -21,4 +22,9 @@ QString ReadInternetShortcut(const QString& path)
             return QString::fromUtf8(line.mid(eq + 1)).trimmed();
     }
     return QString();
+}
+
+bool DesktopShell::open(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }

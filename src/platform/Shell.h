@@ -2,6 +2,19 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The address an Internet-shortcut file points to; empty when it cannot be read.
 QString ReadInternetShortcut(const QString& path);
+
+// Opens documents and addresses with the programs the desktop chooses (help files, mail links).
+class ShellOpener {
+public:
+    virtual ~ShellOpener() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+class DesktopShell : public ShellOpener {
+public:
+    bool open(const QUrl& url) override;
+};

@@ -20,6 +20,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -268,6 +270,7 @@ void WebEngineView::onUrlChanged(const QUrl& url)
 {
     if (url.isEmpty())
         return;
+    m_hasDocument = true;
     m_lastCompleted = url.toString();
     emit navigateComplete(m_lastCompleted);
     reportCommandStates();
@@ -451,4 +454,63 @@ void WebEngineView::activateDocument()
 {
     QWidget* target = m_view->focusProxy() ? m_view->focusProxy() : m_view;
     target->setFocus(Qt::OtherFocusReason);
+}
+
+// Text size and encoding -----------------------------------------------------------------------
+
+namespace {
+constexpr double kZoomFactors[] = {0.7, 0.85, 1.0, 1.2, 1.5};
+// Documents larger than this cannot be handed back to the engine as content.
+constexpr qsizetype kMaxRedecodeBytes = 1500 * 1024;
+}  // namespace
+
+int WebEngineView::zoomLevel() const
+{
+    const double factor = m_view->zoomFactor();
+    int best = 2;
+    for (int level = 0; level < 5; ++level)
+        if (qAbs(kZoomFactors[level] - factor) < qAbs(kZoomFactors[best] - factor))
+            best = level;
+    return best;
+}
+
+void WebEngineView::setZoomLevel(int level)
+{
+    Engine::setZoomLevel(level);
+    m_view->setZoomFactor(kZoomFactors[qBound(0, level, 4)]);
+}
+
+void WebEngineView::reloadWithCharset(const QString& charset)
+{
+    Engine::reloadWithCharset(charset);
+    const QUrl url = m_page->url();
+    // The bytes as the server sent them: a request for the same address, answered from the
+    // cache, read as one byte per character.
+    static const QString fetch = QStringLiteral(
+        "(function() { try { var x = new XMLHttpRequest(); x.open('GET', location.href, false);"
+        " x.overrideMimeType('text/plain; charset=x-user-defined'); x.send(null);"
+        " if (x.status && x.status !== 200) return null; var t = x.responseText, s = '';"
+        " for (var i = 0; i < t.length; i += 4096) {"
+        "  var c = []; for (var j = i; j < Math.min(t.length, i + 4096); ++j) c.push(t.charCodeAt(j) & 0xff);"
+        "  s += String.fromCharCode.apply(null, c); }"
+        " return btoa(s); } catch (e) { return null; } })()");
+    QPointer<WebEngineView> self(this);
+    m_page->runJavaScript(fetch, QWebEngineScript::ApplicationWorld, [self, charset, url](const QVariant& result) {
+        if (!self || self->m_page->url() != url)
+            return;
+        const QByteArray bytes = QByteArray::fromBase64(result.toString().toLatin1());
+        if (result.isNull() || bytes.size() > kMaxRedecodeBytes) {
+            self->m_page->settings()->setDefaultTextEncoding(charset);
+            self->m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+            return;
+        }
+        self->m_page->setContent(bytes, QStringLiteral("text/html;charset=") + charset, url);
+    });
+}
+
+void WebEngineView::setCovered(bool covered)
+{
+    Engine::setCovered(covered);
+    // The page's own visibility, not the widget's: the keyboard focus stays where it is.
+    m_page->setVisible(!covered && m_view->isVisible());
 }

@@ -72,6 +72,14 @@ public:
     void find() override;
     void activateDocument() override;
 
+    // Text size levels 0 to 4 as zoom factors of the view.
+    int zoomLevel() const override;
+    void setZoomLevel(int level) override;
+    // The document's own bytes, fetched again from the engine's cache, shown decoded in the
+    // character set; pages too large for that fall back to the default encoding and a reload.
+    void reloadWithCharset(const QString& charset) override;
+    void setCovered(bool covered) override;
+
     QWebEngineView* view() const { return m_view; }
     QWebEnginePage* page() const { return m_page; }
 

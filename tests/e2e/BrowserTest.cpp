@@ -113,3 +113,31 @@ TEST_F(Browser, WindowCloseInThePageClosesItsPageWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->pages().pageCount() == 1; }, kWait));
     EXPECT_EQ(window->pages().activePage()->address(), url("/one.html"));
 }
+
+TEST_F(Browser, EncodingCommandDecodesThePageAgainInTheChosenCharacterSet)
+{
+    // "Привет" in windows-1251, served without a character set of its own.
+    const QByteArray cyrillic("\xcf\xf0\xe8\xe2\xe5\xf2");
+    HttpFixture::Response response;
+    response.headers = {{"Content-Type", "text/html"}};
+    response.body = "<html><head><title>" + cyrillic + "</title></head><body>" + cyrillic + "</body></html>";
+    server.route("/cyrillic.html", response);
+    start();
+    window->pages().OpenText(url("/cyrillic.html"));
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->WB()->hasDocument() && !page->caption().isEmpty()
+                                              && page->caption() != "about:blank"; }, kWait));
+    ASSERT_NE(page->caption(), QString::fromUtf8("Привет"));
+    const int requests = server.hits("/cyrillic.html");
+
+    window->commands().runUpdates();
+    window->commands()["actLCyrillic"]->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->caption() == QString::fromUtf8("Привет"); }, kWait))
+        << page->caption().toStdString();
+    EXPECT_EQ(page->address(), url("/cyrillic.html"));
+    // The page's own bytes were used again, at most one more request for them.
+    EXPECT_LE(server.hits("/cyrillic.html"), requests + 1);
+
+    window->commands()["actTSLargest"]->trigger();
+    EXPECT_EQ(page->WB()->zoomLevel(), 4);
+}

@@ -239,6 +239,19 @@ TEST_F(EngineTest, LoadReportsItsEventsInThePageWindowsOrder)
     EXPECT_FALSE(h.engine->busy());
 }
 
+TEST_F(EngineTest, ServerRedirectIsOneNavigationEndingAtItsTarget)
+{
+    http.redirect("/old.html", "/new.html");
+    http.page("/new.html", page("New"));
+    Harness& h = make();
+    ASSERT_TRUE(load(h, http.url("/old.html")));
+
+    EXPECT_EQ(h.events->starting("before:"), QStringList{"before:" + http.url("/old.html").toString()});
+    EXPECT_EQ(h.events->starting("complete:"), QStringList{"complete:" + http.url("/new.html").toString()});
+    EXPECT_EQ(h.events->count("downloadBegin"), 1);
+    EXPECT_EQ(h.engine->locationUrl(), http.url("/new.html").toString());
+}
+
 TEST_F(EngineTest, FrameNavigationsLeaveThePageAddressAlone)
 {
     http.page("/outer.html", page("Outer", "<iframe src='/inner1.html'></iframe>"));

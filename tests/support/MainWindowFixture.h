@@ -9,6 +9,7 @@
 #include "pages/PageManager.h"
 #include "platform/FileRegistry.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedEngine.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProfile.h"
@@ -30,6 +31,7 @@ protected:
         ctx.registry = registry.get();
         ctx.prompts = &prompts;
         ctx.engines = &engines;
+        ctx.shell = &shell;
         ctx.trayAvailable = [this] { return trayAvailable; };
         SettingDefaultsContext defaults;
         defaults.programFolder = ctx.programFolder;
@@ -68,6 +70,8 @@ protected:
     {
         OpenSettings(profile.settingsFile());
         window = std::make_unique<TfrmOrvexBrowser>(ctx);
+        // No key is held unless a test says so.
+        window->pages().setModifierSource([this] { return heldModifiers; });
         QObject::connect(&window->pages(), &PageManager::textOpened, [this](const QString& t) { opened << t; });
         return *window;
     }
@@ -82,8 +86,10 @@ protected:
     std::unique_ptr<FileRegistry> registry;
     ScriptedPrompts prompts;
     ScriptedEngineFactory engines;
+    RecordingShell shell;
     AppContext ctx;
     bool trayAvailable = true;
+    Qt::KeyboardModifiers heldModifiers = Qt::NoModifier;
     QStringList opened;
     std::unique_ptr<TfrmOrvexBrowser> window;
 };

@@ -1,0 +1,197 @@
+#include "mainwindow/Toolbars.h"
+
+#include "mainwindow/CommandTable.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+CommandButton::CommandButton(QAction* command, const QString& caption, QWidget* parent)
+    : QToolButton(parent), m_command(command), m_caption(caption)
+{
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, m_command, [this] {
+        if (m_command->isEnabled())
+            m_command->trigger();
+    });
+    connect(m_command, &QAction::changed, this, &CommandButton::sync);
+    sync();
+}
+
+void CommandButton::sync()
+{
+    setText(m_caption.isEmpty() ? m_command->text() : m_caption);
+    setToolTip(m_command->toolTip());
+    setIcon(m_command->icon());
+    setCheckable(m_command->isCheckable());
+    if (m_command->isCheckable())
+        setChecked(m_command->isChecked());
+    // On a toolbar the bar's own item decides whether its widget is enabled and shown.
+    const bool shown = m_command->isVisible() && property("orvexShown").toBool();
+    if (m_item) {
+        m_item->setEnabled(m_command->isEnabled());
+        m_item->setVisible(shown);
+    } else {
+        setEnabled(m_command->isEnabled());
+        setVisible(shown);
+    }
+}
+
+void CommandButton::setShown(bool shown)
+{
+    setProperty("orvexShown", shown);
+    sync();
+}
+
+void CommandButton::setItem(QAction* item)
+{
+    m_item = item;
+    sync();
+}
+
+void CommandButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QToolButton::mouseDoubleClickEvent(event);
+    // The page-window buttons run their command once more on a double click.
+    if (m_runOnDoubleClick && event->button() == Qt::LeftButton && m_command->isEnabled())
+        m_command->trigger();
+}
+
+namespace {
+struct StandardButton {
+    const char* item;
+    const char* command;
+    const char* caption;
+    const char* menu;      // drop-down menu, or nullptr
+    bool split;            // split button (the button runs the command) or a menu button
+    bool shown;
+    int group;
+};
+
+// The standard buttons in their design order; nullptr items are separators.
+const StandardButton kStandard[25] = {
+    {"bBack", "actBack", "", "mBack", true, true, 1511},
+    {"bForward", "actForward", "", "mForward", true, true, 1511},
+    {"bUpDir", "actUpDir", "", "mUpDir", true, true, 0},
+    {"bStop", "actStop", "", "mStop", true, true, 0},
+    {"bRefresh", "actRefresh", "", "mRefresh", true, true, 0},
+    {"bHome", "actHome", "", "mHome", true, true, 0},
+    {nullptr, nullptr, nullptr, nullptr, false, true, 0},
+    {"bSearch", "actSearchBand", "", nullptr, false, true, 0},
+    {"bFavorites", "actFavoritesBand", "", nullptr, false, true, 0},
+    {"bHistory", "actHistoryBand", "", nullptr, false, true, 0},
+    {nullptr, nullptr, nullptr, nullptr, false, true, 0},
+    {"bFullScreen", "actFullScreen", "", "mFullScreen", true, true, 0},
+    {"bTextSize", "actTextSize", "Size", "mTextSize", false, true, 0},
+    {"bEncoding", "actEncoding", "Encoding", "mEncoding", false, true, 0},
+    {"bEditors", "actEditors", "Edit", "mEditors", false, true, 0},
+    {"bPrint", "actPrint", "", nullptr, false, true, 0},
+    {"bMail", "actMail", "", "mMail", true, true, 0},
+    {"bProxy", "actDummyProxy", "", "mProxy", false, false, 1510},
+    {"bClearRecords", "actClearRecords", "Clear", "mClearRecords", false, false, 1510},
+    {nullptr, nullptr, nullptr, nullptr, false, true, 0},
+    {"bPictures", "actAllowPictures", "Pictures", nullptr, false, true, 0},
+    {"bFlash", "actAllowFlash", "Flash", nullptr, false, true, 0},
+    {"bBlock", "actBlock", "Block", nullptr, false, true, 1511},
+    {nullptr, nullptr, nullptr, nullptr, false, true, 0},
+    {"bNew", "actNew", "", "mNew", true, true, 1511},
+};
+}  // namespace
+
+StandardButtons::StandardButtons(CommandTable& commands, const QHash<QString, QMenu*>& menus, QWidget* parent)
+    : QToolBar(parent)
+{
+    setObjectName("tbtButtons");
+    setWindowTitle(tr("Standard Buttons"));
+    for (int number = 0; number < 25; ++number) {
+        const StandardButton& b = kStandard[number];
+        if (!b.item) {
+            QAction* separator = addSeparator();
+            separator->setObjectName(QStringLiteral("bSeparator%1").arg(number));
+            m_items.insert(number, separator);
+            continue;
+        }
+        QAction* command = commands.action(QString::fromLatin1(b.command));
+        if (!command)
+            continue;
+        auto* button = new CommandButton(command, tr(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.item));
+        button->setProperty("orvexShown", b.shown);
+        button->setProperty("orvexGroup", b.group);
+        if (b.menu) {
+            if (QMenu* menu = menus.value(QString::fromLatin1(b.menu))) {
+                button->setMenu(menu);
+                button->setPopupMode(b.split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+            }
+        }
+        QAction* item = addWidget(button);
+        button->setItem(item);
+        m_items.insert(number, item);
+        m_buttons.insert(number, button);
+    }
+}
+
+void StandardButtons::applyTextAndIcons(int textMode, int iconMode)
+{
+    const int size = iconMode == 0 ? 24 : 16;
+    setIconSize(QSize(size, size));
+    for (CommandButton* button : std::as_const(m_buttons)) {
+        const bool selected = button->property("orvexGroup").toInt() == 1511;
+        Qt::ToolButtonStyle style = Qt::ToolButtonIconOnly;
+        if (textMode == 0)
+            style = Qt::ToolButtonTextUnderIcon;
+        else if (textMode == 1 && selected)
+            style = Qt::ToolButtonTextBesideIcon;
+        button->setToolButtonStyle(style);
+        button->setIconSize(QSize(size, size));
+    }
+}
+
+MdiControlBar::MdiControlBar(CommandTable& commands, QWidget* parent) : QToolBar(parent)
+{
+    setObjectName("tbtMDIControl");
+    setWindowTitle(tr("Window Buttons"));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"btnPrevious", "actPreviousPage"}, {"btnNext", "actNextPage"},       {"btnCascade", "actCascade"},
+        {"btnTH", "actTileHorizontally"},   {"btnTV", "actTileVertically"},    {"btnMaxAll", "actMaximizeAll"},
+        {"btnCloseAll", "actCloseAll"},     {"btnOne", "actCloseExcept"},      {"btnMinimize", "actSysMinimize"},
+        {"btnRestore", "actSysRestore"},    {"btnClose", "actSysClose"},
+    };
+    int number = 6;
+    for (const auto& [name, commandName] : buttons) {
+        QAction* command = commands.action(QString::fromLatin1(commandName));
+        if (!command) {
+            ++number;
+            continue;
+        }
+        auto* button = new CommandButton(command, QString(), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setProperty("orvexShown", true);
+        button->setFixedSize(21, 22);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->m_runOnDoubleClick = true;
+        QAction* item = addWidget(button);
+        button->setItem(item);
+        m_items.insert(number, item);
+        m_buttons.insert(number, button);
+        ++number;
+    }
+}
+
+QMenu* CreateBarMenu(CommandTable& commands, QMenu* skins, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName("tbxBarMenu");
+    if (skins)
+        menu->addMenu(skins);
+    menu->addSeparator();
+    for (const char* name : std::initializer_list<const char*>{"actStandardButtons", "actAddressBar", "actLinksBar", "actSearchBar", "actRoboFormBar",
+                             "actGoogle", "actYahoo", "actUCmore", "actTabsBar", "actStatusBar", nullptr,
+                             "actLockToolbars", "actCustomizeBtn"}) {
+        if (!name)
+            menu->addSeparator();
+        else if (QAction* a = commands.action(QString::fromLatin1(name)))
+            menu->addAction(a);
+    }
+    return menu;
+}

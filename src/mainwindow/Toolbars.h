@@ -1,0 +1,67 @@
+// The bars of the top dock besides the menu bar: the standard buttons tbtButtons and the
+// page-window buttons tbtMDIControl, bound to their commands; and the bars' pop-up menu.
+#pragma once
+
+#include <QHash>
+#include <QToolBar>
+#include <QToolButton>
+
+class CommandTable;
+class QMenu;
+
+// A toolbar button bound to a command, with a caption of its own where the design gives one.
+class CommandButton : public QToolButton {
+    Q_OBJECT
+public:
+    CommandButton(QAction* command, const QString& caption, QWidget* parent = nullptr);
+    QAction* command() const { return m_command; }
+    // The toolbar's item that holds this button.
+    void setItem(QAction* item);
+    // Whether the user wants the button (its command may still hide it).
+    void setShown(bool shown);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void sync();
+
+    QAction* m_command;
+    QAction* m_item = nullptr;
+    QString m_caption;
+    bool m_runOnDoubleClick = false;
+    friend class MdiControlBar;
+};
+
+class StandardButtons : public QToolBar {
+    Q_OBJECT
+public:
+    // menus: the drop-down menus by name (mBack, mForward, mUpDir, mStop, mRefresh, mHome, ...).
+    StandardButtons(CommandTable& commands, const QHash<QString, QMenu*>& menus, QWidget* parent = nullptr);
+
+    // The button at design number 0..24 (nullptr for the separators).
+    CommandButton* button(int number) const { return m_buttons.value(number); }
+    // Text mode: 0 text under every image, 1 text beside the images of the selected buttons,
+    // 2 images only; icon size: 0 large, 1 small.
+    void applyTextAndIcons(int textMode, int iconMode);
+
+private:
+    QHash<int, CommandButton*> m_buttons;
+    QHash<int, QAction*> m_items;
+};
+
+class MdiControlBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit MdiControlBar(CommandTable& commands, QWidget* parent = nullptr);
+    // The button of the other-button number 6..16.
+    CommandButton* button(int number) const { return m_buttons.value(number); }
+    QAction* item(int number) const { return m_items.value(number); }
+
+private:
+    QHash<int, CommandButton*> m_buttons;
+    QHash<int, QAction*> m_items;
+};
+
+// The bars' pop-up menu tbxBarMenu, in its order.
+QMenu* CreateBarMenu(CommandTable& commands, QMenu* skins, QWidget* parent);

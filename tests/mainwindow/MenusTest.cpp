@@ -1,0 +1,197 @@
+// The menu bar, the bars at their design places and the commands of the menus.
+#include "support/MainWindowFixture.h"
+
+#include "finding/AddressBar.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/MenuBar.h"
+#include "mainwindow/Toolbars.h"
+#include "pages/TfrmPage.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+QStringList entries(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            out << "-";
+        else if (a->menu())
+            out << a->menu()->objectName();
+        else
+            out << a->objectName();
+    }
+    return out;
+}
+}  // namespace
+
+class Menus : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+    }
+    void run(const char* name)
+    {
+        window->commands().runUpdates();
+        window->commands()[name]->trigger();
+    }
+    QMenu* menu(const char* name) { return window->tbtMainMenu()->menu(name); }
+};
+
+TEST_F(Menus, NineMenusInTheirOrderWithTheirCaptions)
+{
+    start();
+    QStringList titles;
+    for (QAction* a : window->tbtMainMenu()->menuBar()->actions())
+        if (a->isVisible())
+            titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Navigation", "&Groups", "F&avorites", "&Tools",
+                                   "&Windows", "&Help"}));
+    EXPECT_EQ(entries(menu("mEdit")),
+              (QStringList{"actCopy", "actCut", "actPaste", "-", "actSelectAll", "-", "actFind"}));
+    EXPECT_EQ(entries(menu("mNew")),
+              (QStringList{"actNewBlank", "actNewCurrent", "actNewHomepage", "-", "actNewClipboard"}));
+    EXPECT_EQ(entries(menu("mNavigation")),
+              (QStringList{"actBack", "actForward", "-", "actHome", "-", "actStop", "actStopAll", "actRefresh",
+                           "actRefreshAll", "mAutoRefreshCurrent", "mAutoRefreshAll", "-", "actPreviousPage",
+                           "actNextPage"}));
+    EXPECT_EQ(entries(menu("mWindows")),
+              (QStringList{"actCascade", "actTileHorizontally", "actTileVertically", "actArrangeIcons", "-",
+                           "actMaximizeAll", "actRestoreAll", "actMinimizeAll", "-", "actCloseAll",
+                           "actCloseExcept", "actCloseChecked"}));
+    EXPECT_EQ(entries(menu("mFile")).mid(0, 5),
+              (QStringList{"mNew", "actOpen", "actOpenLink", "mRecents", "actSave"}));
+    EXPECT_EQ(entries(menu("mFile")).mid(entries(menu("mFile")).size() - 2),
+              (QStringList{"actSaveExit", "actExit"}));
+    // The drop-down menus of the buttons exist without showing in the menu bar.
+    for (const char* name : {"mBack", "mForward", "mHome", "mUpDir", "mStop", "mRefresh", "mFullScreen"})
+        EXPECT_NE(menu(name), nullptr) << name;
+    EXPECT_FALSE(menu("mDummies")->menuAction()->isVisible());
+    EXPECT_EQ(window->commands()["actTSMedium"]->isChecked(), true);
+}
+
+TEST_F(Menus, TextSizeAndEncodingNeedAPageWithADocument)
+{
+    start();
+    window->commands().runUpdates();
+    for (const char* name : {"actTSLargest", "actTSMedium", "actTSSmallest", "actLEnglish", "actLCyrillic",
+                             "actLWesternEuropean"})
+        EXPECT_FALSE(window->commands()[name]->isEnabled()) << name;
+
+    window->pages().OpenText("http://127.0.0.1/a");
+    auto* first = static_cast<ScriptedEngine*>(window->pages().activePage()->WB());
+    first->document = true;
+    run("actTSLarger");
+    EXPECT_EQ(first->zoomLevel(), 3);
+    window->commands().runUpdates();
+    EXPECT_TRUE(window->commands()["actTSLarger"]->isChecked());
+
+    // The check follows the active page.
+    window->pages().OpenText("http://127.0.0.1/b");
+    auto* second = static_cast<ScriptedEngine*>(window->pages().activePage()->WB());
+    second->document = true;
+    window->commands().runUpdates();
+    EXPECT_TRUE(window->commands()["actTSMedium"]->isChecked());
+    EXPECT_FALSE(window->commands()["actTSLarger"]->isChecked());
+
+    run("actLCyrillic");
+    EXPECT_EQ(second->lastCharset(), "windows-1251");
+    run("actLWesternEuropean");
+    EXPECT_EQ(second->lastCharset(), "Windows-1252");
+}
+
+TEST_F(Menus, StandardButtonsInDesignOrderWithTheirMenusAndDefaults)
+{
+    start();
+    StandardButtons* bar = window->tbtButtons();
+    const char* const names[] = {"bBack", "bForward", "bUpDir", "bStop", "bRefresh", "bHome", nullptr, "bSearch",
+                                 "bFavorites", "bHistory", nullptr, "bFullScreen", "bTextSize", "bEncoding",
+                                 "bEditors", "bPrint", "bMail", "bProxy", "bClearRecords", nullptr, "bPictures",
+                                 "bFlash", "bBlock", nullptr, "bNew"};
+    for (int i = 0; i < 25; ++i) {
+        if (!names[i]) {
+            EXPECT_EQ(bar->button(i), nullptr) << i;
+            continue;
+        }
+        ASSERT_NE(bar->button(i), nullptr) << names[i];
+        EXPECT_EQ(bar->button(i)->objectName(), names[i]);
+    }
+    EXPECT_EQ(bar->button(0)->menu(), window->pages().mBack());
+    EXPECT_EQ(bar->button(0)->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(bar->button(12)->text(), "Size");
+    EXPECT_EQ(bar->button(12)->popupMode(), QToolButton::InstantPopup);
+    // The selected buttons show their text beside the image; the hidden pair is hidden.
+    EXPECT_EQ(bar->button(0)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(bar->button(3)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_TRUE(bar->button(17)->isHidden());
+    EXPECT_FALSE(bar->button(16)->isHidden());
+    // A button whose feature has not arrived is there and disabled.
+    window->commands().runUpdates();
+    EXPECT_FALSE(bar->button(7)->isEnabled());
+
+    // The docks: menu bar and page-window buttons on the first row, then buttons, then address.
+    EXPECT_EQ(window->toolBarArea(window->tbtMainMenu()), Qt::TopToolBarArea);
+    EXPECT_FALSE(window->toolBarBreak(window->tbtMDIControl()));
+    EXPECT_TRUE(window->toolBarBreak(bar));
+    EXPECT_TRUE(window->toolBarBreak(window->tbtAddressBar()));
+    EXPECT_LT(window->tbtMainMenu()->y(), bar->y());
+    EXPECT_LT(bar->y(), window->tbtAddressBar()->y());
+}
+
+TEST_F(Menus, BarCommandsShowAndHideTheirBarsAndWriteTheirKeys)
+{
+    start();
+    window->commands().runUpdates();
+    ASSERT_TRUE(window->commands()["actStandardButtons"]->isChecked());
+    run("actStandardButtons");
+    EXPECT_TRUE(window->tbtButtons()->isHidden());
+    EXPECT_EQ(ReadSetting("ButtonsBar"), "no");
+    run("actStatusBar");
+    EXPECT_EQ(ReadSetting("StatusBar"), "no");
+    window->commands().runUpdates();
+    EXPECT_FALSE(window->commands()["actStatusBar"]->isChecked());
+    run("actStandardButtons");
+    EXPECT_FALSE(window->tbtButtons()->isHidden());
+
+    QStringList bars;
+    for (QAction* a : window->tbxBarMenu()->actions())
+        bars << (a->isSeparator() ? QString("-") : a->menu() ? a->menu()->objectName() : a->objectName());
+    EXPECT_EQ(bars, (QStringList{"mSkins", "-", "actStandardButtons", "actAddressBar", "actLinksBar",
+                                 "actSearchBar", "actRoboFormBar", "actGoogle", "actYahoo", "actUCmore",
+                                 "actTabsBar", "actStatusBar", "-", "actLockToolbars", "actCustomizeBtn"}));
+}
+
+TEST_F(Menus, HelpCommandsOpenTheHelpFileTheSiteAndTheMailbox)
+{
+    start();
+    run("actHelp");
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.at(0), QUrl::fromLocalFile(ctx.programFolder + "orvex.html"));
+    run("actComments");
+    EXPECT_EQ(shell.opened.at(1).scheme(), "mailto");
+    EXPECT_TRUE(shell.opened.at(1).toString().endsWith("?SUBJECT=COMMENTS"));
+
+    run("actOBrowserHOME");
+    const QString main = static_cast<ScriptedEngine*>(window->pages().activePage()->WB())->lastNavigated;
+    ctx.languageFile = "chs.lng";
+    run("actOBrowserHOME");
+    const QString chinese = static_cast<ScriptedEngine*>(window->pages().activePage()->WB())->lastNavigated;
+    EXPECT_FALSE(main.isEmpty());
+    EXPECT_NE(main, chinese);
+}
+
+TEST_F(Menus, CtrlNOpensAPageThoughTheNewHolderIsInTheMenu)
+{
+    start();
+    window->show();
+    window->activateWindow();
+    window->commands().runUpdates();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    // Let go of Ctrl too, or the application goes on believing it is held.
+    QTest::keyRelease(window.get(), Qt::Key_Control);
+    EXPECT_EQ(window->pages().pageCount(), 1);
+}
