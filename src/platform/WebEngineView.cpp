@@ -511,6 +511,8 @@ void WebEngineView::reloadWithCharset(const QString& charset)
 void WebEngineView::setCovered(bool covered)
 {
     Engine::setCovered(covered);
-    // The page's own visibility, not the widget's: the keyboard focus stays where it is.
-    m_page->setVisible(!covered && m_view->isVisible());
+    // A hidden view gives its drawing surfaces back; a covered page never holds the focus.
+    if (covered && m_view->hasFocus())
+        return;
+    m_view->setVisible(!covered);
 }
