@@ -7,7 +7,7 @@ ORVEX_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-tools-dev libgl-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  openssl fonts-dejavu-core
 )
 
 orvex_install_missing() {
