@@ -15,6 +15,7 @@ class Prompts;
 class SystemLocale;
 class SingleInstance;
 class EngineFactory;
+class EngineDownloads;
 class ShellOpener;
 class QWidget;
 
@@ -38,6 +39,7 @@ struct AppContext {
     SingleInstance* instance = nullptr;  // the marker of this running instance
     EngineFactory* engines = nullptr;    // makes the engine of each new page
     ShellOpener* shell = nullptr;        // opens help files and mail links
+    EngineDownloads* downloads = nullptr;  // this run's downloads; asked about at exit
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
 };

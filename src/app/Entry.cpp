@@ -8,9 +8,12 @@
 #include "mainwindow/LanguageChoice.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "options/TfrmAbout.h"
+#include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
+#include "platform/EnginePrompts.h"
 #include "platform/FileRegistry.h"
 #include "platform/Prompts.h"
+#include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemLocale.h"
 #include "platform/WebEngineView.h"
@@ -84,8 +87,16 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         const auto page = registry.readString(RegistryKey::EngineMain, RegistryKey::StartPageValue);
         return page && !page->isEmpty() ? *page : QStringLiteral("about:blank");
     });
+    // The pages' sign-ins, certificates, permissions, other programs' links and downloads are
+    // asked with the program's dialogs and opened by the desktop.
+    DialogEnginePrompts enginePrompts;
+    DesktopShell shell;
+    engineProfile.setPrompts(&enginePrompts);
+    engineProfile.setShell(&shell);
     WebEngineFactory engines(engineProfile);
     ctx.engines = &engines;
+    ctx.shell = &shell;
+    ctx.downloads = &engineProfile.downloads();
 
     // 6. Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;

@@ -1,11 +1,59 @@
 #include "finding/AddressBar.h"
 
-#include <QApplication>
+#include "finding/AddressCompletion.h"
+#include "finding/TypedAddresses.h"
+#include "finding/UpLevel.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/Icons.h"
+#include "pages/PageManager.h"
+#include "pages/TfrmPage.h"
+#include "platform/KeywordAddIn.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStringListModel>
 #include <QToolButton>
+
+namespace {
+// The drop-down list shows this many lines; the suggestions as many.
+constexpr int kListLines = 16;
+// The clipboard gives at most this much to open.
+constexpr int kClipboardChars = 254;
+
+// The edit field of the address box. Every key reaches keyPressEvent, also those the
+// suggestion list passes on while it is open, which an event filter would not see.
+class AddressEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    // Answers true when it took the key.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (onKey && onKey(event->key(), event->modifiers())) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+}  // namespace
 
 AddressBar::AddressBar(QWidget* parent) : QToolBar(parent)
 {
@@ -17,7 +65,10 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(parent)
     cbAddress = new QComboBox(this);
     cbAddress->setObjectName("cbAddress");
     cbAddress->setEditable(true);
+    auto* edit = new AddressEdit(cbAddress);
+    cbAddress->setLineEdit(edit);
     cbAddress->setInsertPolicy(QComboBox::NoInsert);
+    cbAddress->setMaxVisibleItems(kListLines);
     cbAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cbAddress->setMinimumContentsLength(20);
     lblAddress->setBuddy(cbAddress);
@@ -25,16 +76,82 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(parent)
     bGo->setObjectName("bGo");
     bGo->setText(tr("Go"));
     bGo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bGo->setIcon(QIcon::fromTheme("go-jump"));
 
     addWidget(lblAddress);
     addWidget(cbAddress);
-    addWidget(bGo);
+    m_goItem = addWidget(bGo);
 
-    cbAddress->lineEdit()->installEventFilter(this);
-    connect(bGo, &QToolButton::clicked, this,
-            [this] { emit addressEntered(text(), QApplication::keyboardModifiers()); });
-    connect(cbAddress->lineEdit(), &QLineEdit::textEdited, this, [this] { emit typing(); });
+    m_upDir = new QMenu(this);
+    m_upDir->setObjectName("mUpDir");
+    // The menu is rebuilt on every keystroke: its icon is looked up once.
+    m_levelIcon = CommandIcon(QStringLiteral("text-html"));
+    m_go = new QMenu(this);
+    m_go->setObjectName("mGo");
+
+    // Suggestions while typing take the place of the box's own inline completion.
+    m_suggestions = new QStringListModel(this);
+    m_completer = new QCompleter(m_suggestions, this);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setMaxVisibleItems(kListLines);
+    cbAddress->setCompleter(m_completer);
+
+    edit->onKey = [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (!cbAddressKeyDown(key, modifiers))
+            return false;
+        enterPressed(modifiers);
+        return true;
+    };
+    connect(edit, &QLineEdit::textEdited, this, &AddressBar::suggest);
+    connect(cbAddress, &QComboBox::editTextChanged, this, [this] { cbAddressChange(); });
+    // Only a choice in the open list opens its entry. The box would also report a text that
+    // happens to equal an entry when the field loses the focus: that is no choice.
+    disconnect(edit, &QLineEdit::editingFinished, cbAddress, nullptr);
+    connect(cbAddress, &QComboBox::activated, this, [this](int index) { entryChosen(cbAddress->itemText(index)); });
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, &AddressBar::entryChosen);
+}
+
+AddressBar::~AddressBar() = default;
+
+void AddressBar::attach(const Services& services)
+{
+    m_services = services;
+    m_addIn = std::make_unique<LibraryKeywordAddIn>(services.programFolder);
+    reloadTypedAddresses();
+
+    CommandTable* commands = services.commands;
+    if (!commands)
+        return;
+    commands->onExecute("actGO", [this] { actOpenAddressExecute(); });
+    commands->onExecute("actOpenAddress", [this] { actOpenAddressExecute(); });
+    commands->onExecute("actOpenAddressNew", [this] { actOpenAddressNewExecute(); });
+    commands->onExecute("actGoFromClipboard", [this] { actGoFromClipboardExecute(); });
+    commands->onExecute("actUpDir", [this] { actUpDirExecute(); });
+    const auto hasText = [this](QAction& a) { a.setEnabled(!text().isEmpty()); };
+    for (const char* name : {"actGO", "actOpenAddress", "actOpenAddressNew"})
+        commands->onUpdate(name, hasText);
+    commands->onUpdate("actGoFromClipboard",
+                       [](QAction& a) { a.setEnabled(!QGuiApplication::clipboard()->text().isEmpty()); });
+    commands->onUpdate("actUpDir", [this](QAction& a) {
+        const bool ready = m_services.startupComplete && m_services.startupComplete();
+        a.setEnabled(ready && m_services.pages && m_services.pages->pageCount() > 0 && CanGoUp(text()));
+    });
+    if (m_searchURL)
+        commands->onExecute("actQuickSearch", [this] { actQuickSearchExecute(); });
+
+    for (const char* name : {"actOpenAddress", "actOpenAddressNew", "", "actQuickSearch", "", "actGoFromClipboard"}) {
+        if (!*name)
+            m_go->addSeparator();
+        else if (QAction* a = commands->action(QString::fromLatin1(name)))
+            m_go->addAction(a);
+    }
+    if (QAction* go = commands->action(QStringLiteral("actGO"))) {
+        const Qt::ToolButtonStyle style = bGo->toolButtonStyle();
+        bGo->setDefaultAction(go);
+        bGo->setToolButtonStyle(style);
+    }
+    bGo->setMenu(m_go);
+    bGo->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 QString AddressBar::text() const
@@ -44,17 +161,182 @@ QString AddressBar::text() const
 
 void AddressBar::setAddress(const QString& address)
 {
-    cbAddress->setEditText(address);
+    if (cbAddress->currentText() == address)
+        cbAddressChange();
+    else
+        cbAddress->setEditText(address);
 }
 
-bool AddressBar::eventFilter(QObject* watched, QEvent* event)
+void AddressBar::setGoButtonShown(bool shown)
 {
-    if (watched == cbAddress->lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            emit addressEntered(text(), key->modifiers());
-            return true;
-        }
+    // A widget on a toolbar is shown and hidden through its item.
+    m_goItem->setVisible(shown);
+}
+
+void AddressBar::reloadTypedAddresses()
+{
+    m_typed = TypedAddresses(m_services.registry).load();
+    showTypedList();
+}
+
+void AddressBar::showTypedList()
+{
+    {
+        const QSignalBlocker quiet(cbAddress);
+        cbAddress->clear();
+        cbAddress->addItems(m_typed);
     }
-    return QToolBar::eventFilter(watched, event);
+    // The text becomes the newest entry, as whenever the list is loaded.
+    setAddress(m_typed.isEmpty() ? QString() : m_typed.first());
+}
+
+void AddressBar::setQuickSearchURL(std::function<QString(const QString&)> searchURL)
+{
+    const bool first = !m_searchURL;
+    m_searchURL = std::move(searchURL);
+    if (first && m_searchURL && m_services.commands)
+        m_services.commands->onExecute("actQuickSearch", [this] { actQuickSearchExecute(); });
+}
+
+void AddressBar::setHistorySuggestions(std::function<QStringList(const QString&)> history)
+{
+    m_history = std::move(history);
+}
+
+Qt::KeyboardModifiers AddressBar::held() const
+{
+    return m_services.pages ? m_services.pages->heldModifiers() : QGuiApplication::queryKeyboardModifiers();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing and Enter
+
+bool AddressBar::cbAddressKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!IsEnter(key)) {
+        emit typing();
+        return false;
+    }
+    // The modifiers are those of the Enter key itself: the state at the moment it went down.
+    const QString completed = CompleteTypedAddress(text(), modifiers, [this](const QString& t) {
+        return m_addIn ? m_addIn->check(t) : KeywordAddIn::Check::Absent;
+    });
+    setAddress(completed);
+    emit typingEnded();
+    return true;
+}
+
+void AddressBar::enterPressed(Qt::KeyboardModifiers modifiers)
+{
+    if (m_completer->popup()->isVisible())
+        m_completer->popup()->hide();
+    const QString address = text();
+    recordTyped(address);
+    cbAddressUrlSelected(address, modifiers);
+}
+
+void AddressBar::entryChosen(const QString& entry)
+{
+    emit typingEnded();
+    recordTyped(entry);
+    cbAddressUrlSelected(entry, held());
+}
+
+void AddressBar::recordTyped(const QString& address)
+{
+    m_typed = WithAddressOnTop(m_typed, address, TypedAddresses::kMaxEntries);
+    TypedAddresses(m_services.registry).save(m_typed);
+    showTypedList();
+}
+
+void AddressBar::suggest(const QString& typed)
+{
+    QStringList candidates = m_typed;
+    if (m_history)
+        candidates += m_history(typed);
+    m_suggestions->setStringList(AddressSuggestions(typed, candidates, kListLines));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void AddressBar::cbAddressUrlSelected(const QString& url, Qt::KeyboardModifiers held)
+{
+    QString address = url;
+    if (m_addIn)
+        if (auto converted = m_addIn->convert(url))
+            address = *converted;
+    open(address, held);
+}
+
+void AddressBar::open(const QString& url, Qt::KeyboardModifiers held)
+{
+    PageManager* pages = m_services.pages;
+    // The engine knows nothing of the home-folder shorthand of this platform's paths.
+    const QString address = ExpandHomeFolder(url, QDir::homePath());
+    if (!pages || address.isEmpty())
+        return;
+    TfrmPage* page = pages->activePage();
+    const bool newAddress = m_services.newAddress && m_services.newAddress();
+    if (OpensInNewPage(newAddress, page != nullptr, held))
+        page = pages->CreatePage(false, true);
+    if (page)
+        page->NavigatePage(address);
+}
+
+void AddressBar::actOpenAddressExecute()
+{
+    cbAddressUrlSelected(text(), held());
+}
+
+void AddressBar::actOpenAddressNewExecute()
+{
+    const QString address = ExpandHomeFolder(text(), QDir::homePath());
+    if (!m_services.pages || address.isEmpty())
+        return;
+    if (TfrmPage* page = m_services.pages->CreatePage(false, true))
+        page->NavigatePage(address);
+}
+
+void AddressBar::actQuickSearchExecute()
+{
+    emit typingEnded();
+    if (m_searchURL)
+        open(m_searchURL(text()), held());
+}
+
+void AddressBar::actGoFromClipboardExecute()
+{
+    open(QGuiApplication::clipboard()->text().left(kClipboardChars), held());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Up one level
+
+void AddressBar::cbAddressChange()
+{
+    if (!m_services.startupComplete || !m_services.startupComplete())
+        return;
+    if (m_services.commands)
+        m_services.commands->requestUpdate();
+    m_upDir->clear();
+    for (const QString& level : UpLevels(text())) {
+        QString caption = level;
+        QAction* item = m_upDir->addAction(m_levelIcon, caption.replace(u'&', QLatin1String("&&")));
+        item->setToolTip(level);
+        item->setStatusTip(level);
+        connect(item, &QAction::triggered, this, [this, level] {
+            if (m_services.pages)
+                m_services.pages->OpenMenuItemURL(level);
+        });
+    }
+}
+
+void AddressBar::actUpDirExecute()
+{
+    PageManager* pages = m_services.pages;
+    if (!pages || pages->pageCount() == 0 || !CanGoUp(text()))
+        return;
+    if (TfrmPage* page = pages->activePage())
+        page->NavigatePage(UpOneLevel(text()));
 }

@@ -8,6 +8,8 @@ const CommandRow kRows[] = {
     {"actRefreshAll", "Refresh All", "Refresh all pages", "Shift+F5", "view-refresh", 0, 0, false},
     {"actOffline", "Work Offline", "Work offline", "", "network-offline", 0, 0, false},
     {"actBlock", "Block Unwanted Pop-up Pages", "Block pop-up pages that no click asked for", "", "", 0, 1511, true},
+    {"actKPPlaySound", "Play Sound When Pop-up Page is Blocked", "Play a sound when a pop-up page is blocked", "", "", 0, 0, true},
+    {"actPopupForeground", "Open New Pages in the Foreground", "Show the pages that links open in front", "", "", 0, 0, true},
     {"actAllowPictures", "Allow Pictures", "Download the pictures of pages", "", "image-x-generic", 0, 0, true},
     {"actAllowFlash", "Allow Flash Animations", "Allow Flash animations", "", "", 0, 0, true},
     {"actAllowSounds", "Allow Sounds", "Play the background sounds of pages", "", "audio-x-generic", 0, 0, true},

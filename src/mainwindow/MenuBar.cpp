@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external, QWidget* parent)
-    : QToolBar(parent), m_commands(commands), m_bar(new QMenuBar(this))
+    : QToolBar(parent), m_commands(commands), m_external(external), m_bar(new QMenuBar(this))
 {
     setObjectName("tbtMainMenu");
     setWindowTitle(tr("Menu Bar"));
@@ -93,6 +93,8 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     m_bar->addMenu(dummies);
     m_menus.insert("mDummies", dummies);
     for (auto it = external.constBegin(); it != external.constEnd(); ++it) {
+        if (m_menus.contains(it.key()))
+            continue;  // it has its place in the tree
         dummies->addMenu(it.value());
         m_menus.insert(it.key(), it.value());
     }
@@ -124,7 +126,12 @@ QMenu* MenuBar::top(const char* holder, const char* name)
 QMenu* MenuBar::sub(QMenu* parent, const char* holder, const char* name)
 {
     QAction* command = m_commands.action(QString::fromLatin1(holder));
-    auto* menu = new QMenu(command ? command->text() : QString(), this);
+    // A menu another component keeps (the recent pages, the automatic refresh) takes the place.
+    QMenu* menu = m_external.value(QString::fromLatin1(name));
+    if (!menu)
+        menu = new QMenu(this);
+    if (menu->title().isEmpty() && command)
+        menu->setTitle(command->text());
     menu->setObjectName(QString::fromLatin1(name));
     if (command)
         menu->setIcon(command->icon());

@@ -27,6 +27,7 @@ private:
     void items(QMenu* menu, std::initializer_list<const char*> names);
 
     CommandTable& m_commands;
+    QHash<QString, QMenu*> m_external;
     QMenuBar* m_bar;
     QHash<QString, QMenu*> m_menus;
 };

@@ -79,7 +79,12 @@ const CommandRow kRows[] = {
     {"actLVietnamese", "Vietnamese", "", "", "", 13, 0, false},
 
     // Navigation, favorites, groups
-    {"actUpDir", "Up", "Go up one level of the site", "", "go-up", 0, 0, false},
+    {"actUpDir", "Up", "Up one level on the current site", "", "go-up", 0, 0, false},
+    {"actGO", "Go", "Go to the address in the address bar", "", "go-jump", 0, 0, false},
+    {"actOpenAddress", "Open", "Open the address in the address bar", "", "", 0, 0, false},
+    {"actOpenAddressNew", "Open in a New Window", "Open the address in the address bar in a new page", "", "window-new", 0, 0, false},
+    {"actQuickSearch", "Quick Search", "Search the web for the text in the address bar", "Ctrl+Q", "edit-find", 0, 0, false},
+    {"actGoFromClipboard", "From Clipboard", "Open the address on the clipboard", "", "edit-paste", 0, 0, false},
     {"actCreateGroups", "Create New Group...", "", "", "", 0, 0, false},
     {"actOrganizeGroups", "Organize Groups...", "", "", "", 0, 0, false},
     {"actAddFavorites", "Add to Favorites...", "Add the page to the favorites", "Ctrl+D", "bookmark-new", 0, 0, false},

@@ -13,6 +13,9 @@ QHash<QString, QString>& texts()
         {"sSecureSite56", "You are browsing a 56 bit SSL secured web site."},
         {"sSecureSite128", "You are browsing a 128 bit SSL secured web site."},
         {"sSecureSite", "You are browsing a secure web site."},
+        {"sOpenAllRecents", "Open All Recently Opened Pages"},
+        {"sClearAllRecents", "Clear Recently Opened Page List"},
+        {"scfmClearRecent", "Are you sure you want to clear recently opened page list?"},
     };
     return table;
 }

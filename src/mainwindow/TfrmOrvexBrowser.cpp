@@ -8,6 +8,7 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/Icons.h"
+#include "mainwindow/InputHook.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
@@ -17,9 +18,14 @@
 #include "mainwindow/WindowBounds.h"
 #include "options/TfrmAbout.h"
 #include "pages/PageManager.h"
+#include "pages/PopupBlocker.h"
+#include "pages/AutoRefresh.h"
+#include "pages/RecentPages.h"
+#include "pages/SessionFiles.h"
 #include "pages/TabStrip.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
+#include "platform/EngineDownloads.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 
@@ -95,6 +101,10 @@ TfrmOrvexBrowser::TfrmOrvexBrowser(AppContext& context, QWidget* parent)
 
 TfrmOrvexBrowser::~TfrmOrvexBrowser()
 {
+    // The input hook and the pop-up blocker go first: the rest of the window goes away under them.
+    m_pages->setNewWindowHandler({});
+    delete m_input;
+    m_input = nullptr;
     try {
         FormDestroy();
     } catch (...) {
@@ -124,8 +134,8 @@ void TfrmOrvexBrowser::createLayout()
     setCentralWidget(m_splitter);
 
     m_address = new AddressBar(this);
-    connect(m_address, &AddressBar::addressEntered, this, &TfrmOrvexBrowser::addressEntered);
     connect(m_address, &AddressBar::typing, this, &TfrmOrvexBrowser::setAddressTyping);
+    connect(m_address, &AddressBar::typingEnded, this, &TfrmOrvexBrowser::clearAddressTyping);
 
     m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
@@ -152,16 +162,39 @@ void TfrmOrvexBrowser::createCommands()
     m_commands = new CommandTable(this);
     m_commands->add(MainWindowCommands());
     m_pages = new PageManager(*this, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, this);
+    m_session = new SessionFiles(*m_pages, *m_ctx.prompts, m_ctx.profileFolder, this);
+    m_pages->setSessionFiles(m_session);
     m_pages->registerCommands(*m_commands);
     m_pages->connectTabStrip();
     m_home = new HomeMenu(*m_pages, m_ctx.profileFolder, this);
     m_commands->add(MenuCommands());
+    AddressBar::Services address;
+    address.pages = m_pages;
+    address.commands = m_commands;
+    address.registry = m_ctx.registry;
+    address.programFolder = m_ctx.programFolder;
+    address.newAddress = [this] { return optionOn("NewAddress"); };
+    address.startupComplete = [this] { return m_startupComplete; };
+    m_address->attach(address);
     createBars();
 
     m_commands->onExecute("actShowHide", [this] { actShowHideExecute(); });
     m_commands->onExecute("actExit", [this] { actExitExecute(); });
     m_commands->onExecute("actSaveExit", [this] { actSaveExitExecute(); });
     m_commands->onExecute("actAbout", [this] { actAboutExecute(); });
+
+    // This run's downloads, from the Tools menu, when the engine keeps any.
+    if (m_ctx.downloads) {
+        static const CommandRow downloads[] = {
+            {"actDownloads", "&Downloads", "Shows the downloads of this session", "Ctrl+J", "folder-download", 0, 0, false}};
+        m_commands->add(downloads);
+        m_commands->onExecute("actDownloads", [this] { m_ctx.downloads->showWindow(); });
+        QAction* options = m_commands->action("actOBrowserOptions");
+        if (QMenu* tools = m_menuBar->menu("mTools"); tools && options) {
+            tools->insertAction(options, m_commands->action("actDownloads"));
+            tools->insertSeparator(options);
+        }
+    }
 }
 
 void TfrmOrvexBrowser::createBars()
@@ -169,7 +202,11 @@ void TfrmOrvexBrowser::createBars()
     // The top dock at its design places: the menu bar and the page-window buttons on the first
     // row, then the standard buttons and the address bar each on a row of their own.
     const QHash<QString, QMenu*> external{
-        {"mBack", m_pages->mBack()}, {"mForward", m_pages->mForward()}, {"mHome", m_home->mHome()}};
+        {"mBack", m_pages->mBack()}, {"mForward", m_pages->mForward()}, {"mHome", m_home->mHome()},
+        {"mUpDir", m_address->mUpDir()}, {"mGo", m_address->mGo()},
+        {"mRecents", m_session->recent().mRecents()},
+        {"mAutoRefreshCurrent", m_pages->autoRefresh()->mAutoRefreshCurrent()},
+        {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()}};
     m_menuBar = new MenuBar(*m_commands, external, this);
     m_top.addBar(m_menuBar, false);
     m_mdiControl = new MdiControlBar(*m_commands, this);
@@ -274,6 +311,28 @@ void TfrmOrvexBrowser::createTimers()
         m_contextMenuOpen = false;
         uTimer->stop();
     });
+
+    // The application-wide input and the pop-up blocker work with the flags and timers above.
+    m_input = new InputHook(*this);
+    m_popups = new PopupBlocker(*m_pages, *m_input, *m_status, TimerPopup, this);
+    m_popups->registerCommands(*m_commands);
+    m_pages->setNewWindowHandler(
+        [this](TfrmPage* page, const NewWindowRequest& request) { return m_popups->WBNewWindow2(page, request); });
+}
+
+void TfrmOrvexBrowser::InstallFocusCallback()
+{
+    m_input->InstallFocusCallback();
+}
+
+void TfrmOrvexBrowser::RemoveFocusCallback()
+{
+    m_input->RemoveFocusCallback();
+}
+
+void TfrmOrvexBrowser::StopPopupSound()
+{
+    m_popups->StopSound();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -401,10 +460,12 @@ void TfrmOrvexBrowser::LoadSettings()
         readOption(key);
 
     m_pages->LoadSettings();
+    m_session->LoadSettings();
 
     // What takes effect at once.
-    m_address->bGo->setVisible(optionOn("OButton1"));
+    m_address->setGoButtonShown(optionOn("OButton1"));
     m_status->setSoundOn(optionOn("KPPlaySound"));
+    m_popups->LoadSettings();
     applyTrayIcon();
     ApplyContentSwitches();
 }
@@ -561,17 +622,10 @@ void TfrmOrvexBrowser::markUserAction()
     EnableTimer(uTimer);
 }
 
-void TfrmOrvexBrowser::addressEntered(const QString& text, Qt::KeyboardModifiers modifiers)
+void TfrmOrvexBrowser::clearAddressTyping()
 {
-    // The completion rules of typed addresses arrive with the address bar's own component.
-    const QString address = text.trimmed();
-    if (address.isEmpty())
-        return;
     m_addressTyping = false;
-    TfrmPage* page = m_pages->activePage();
-    if (!page || (modifiers & Qt::ShiftModifier))
-        page = m_pages->CreatePage(false, true);
-    page->NavigatePage(address);
+    TATimer->stop();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -851,6 +905,12 @@ void TfrmOrvexBrowser::closeEvent(QCloseEvent* event)
         HideToTray();
         return;
     }
+    // Downloads still running are asked about before anything of the close is done.
+    if (m_ctx.downloads && !m_ctx.downloads->confirmExit(this)) {
+        event->ignore();
+        m_saveAndExit = false;
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         m_saveAndExit = false;
@@ -863,8 +923,22 @@ void TfrmOrvexBrowser::closeEvent(QCloseEvent* event)
 
 bool TfrmOrvexBrowser::FormCloseQuery()
 {
-    // The open pages are saved, dropped or asked about here once the page windows exist.
-    return true;
+    return m_session->FormCloseQuery(m_saveAndExit, this);
+}
+
+void TfrmOrvexBrowser::StoreRecentPages()
+{
+    m_session->StoreRecentPages();
+}
+
+void TfrmOrvexBrowser::RestoreLastPages()
+{
+    m_session->RestoreLastPages();
+}
+
+void TfrmOrvexBrowser::RebuildRecentMenu()
+{
+    m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false);
 }
 
 void TfrmOrvexBrowser::Shutdown()
@@ -896,6 +970,8 @@ void TfrmOrvexBrowser::Shutdown()
 
 void TfrmOrvexBrowser::FormDestroy()
 {
+    // The recent list goes with the window: pages released after this record nothing.
+    m_pages->setSessionFiles(nullptr);
     if (optionOn("AlwaysClearWhenExit"))
         ClearPrivateDataAtExit();
 }

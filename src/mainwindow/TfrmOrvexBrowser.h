@@ -22,7 +22,10 @@ class QTimer;
 class StatusBar;
 class AddressBar;
 class HomeMenu;
+class SessionFiles;
 class TabStrip;
+class InputHook;
+class PopupBlocker;
 class MenuBar;
 class MdiControlBar;
 class StandardButtons;
@@ -30,6 +33,9 @@ class ViewCommands;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
+    // The input hook keeps the window's user-action flags, timers and focus counter.
+    friend class InputHook;
+
 public:
     explicit TfrmOrvexBrowser(AppContext& context, QWidget* parent = nullptr);
     ~TfrmOrvexBrowser() override;
@@ -63,6 +69,8 @@ public:
     bool shuttingDown() const override { return m_shuttingDown; }
     bool addressTyping() const override { return m_addressTyping; }
     void setAddressTyping() override;
+    // The typed text was taken: pages may show their addresses again.
+    void clearAddressTyping();
     void showAddress(const QString& address) override;
     void focusAddressBar() override;
     void focusTopDock() override;
@@ -84,6 +92,9 @@ public:
     AddressBar* tbtAddressBar() const { return m_address; }
     TabStrip* tabStrip() const { return m_tabStrip; }
     HomeMenu& homeMenu() const { return *m_home; }
+    InputHook& inputHook() const { return *m_input; }
+    PopupBlocker& popupBlocker() const { return *m_popups; }
+    SessionFiles& session() const { return *m_session; }
     MenuBar* tbtMainMenu() const { return m_menuBar; }
     StandardButtons* tbtButtons() const { return m_buttons; }
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
@@ -145,20 +156,19 @@ private:
     void BuildEditorsMenu() {}
     void BuildProxyMenu() {}
     void ApplyProxy() {}
-    void RebuildRecentMenu() {}
+    void RebuildRecentMenu();
     void actTipsExecute() {}
     void RestoreSidePanel() {}
-    void RestoreLastPages() {}
+    void RestoreLastPages();
     void OpenStartPages();
-    void addressEntered(const QString& text, Qt::KeyboardModifiers modifiers);
     void RebuildSearchParameters() {}
     void LoadKeywordLists() {}
     void ResumeFolderMonitor(bool /*active*/) {}
-    void InstallFocusCallback() {}
-    void RemoveFocusCallback() {}
-    void StoreRecentPages() {}
+    void InstallFocusCallback();
+    void RemoveFocusCallback();
+    void StoreRecentPages();
     void DisconnectHostedSearchBar() {}
-    void StopPopupSound() {}
+    void StopPopupSound();
     void UnregisterFlashFilter() {}
     void ApplyContentSwitches() {}
     void ClearPrivateDataAtExit() {}
@@ -173,6 +183,9 @@ private:
     TabStrip* m_tabStrip = nullptr;
     AddressBar* m_address = nullptr;
     HomeMenu* m_home = nullptr;
+    InputHook* m_input = nullptr;
+    PopupBlocker* m_popups = nullptr;
+    SessionFiles* m_session = nullptr;
     MenuBar* m_menuBar = nullptr;
     MdiControlBar* m_mdiControl = nullptr;
     StandardButtons* m_buttons = nullptr;

@@ -6,8 +6,11 @@
 #include "app/Version.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/StatusBar.h"
+#include "pages/AutoRefresh.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageCommands.h"
+#include "pages/RecentPages.h"
+#include "pages/SessionFiles.h"
 #include "pages/TabButton.h"
 #include "pages/TabStrip.h"
 #include "pages/TfrmCloseChecked.h"
@@ -131,6 +134,9 @@ TfrmPage* PageManager::CreatePage(bool forNewWindow, bool mayComeToFront)
 {
     TfrmPage* previous = activePage();
     auto* page = new TfrmPage(*this, m_engines.createEngine(nullptr));
+    page->WB()->setNewWindowHandler([this, page](const NewWindowRequest& request) -> Engine* {
+        return m_newWindow ? m_newWindow(page, request) : nullptr;
+    });
     const bool foreground = mayComeToFront && !(heldModifiers() & Qt::ControlModifier) && m_popupForeground;
 
     connect(page, &TfrmPage::pageClosed, this, [this](TfrmPage* closed) {
@@ -274,6 +280,24 @@ void PageManager::showNoPageState()
     m_view.setMainCaption(QString::fromLatin1(kProductName));
 }
 
+void PageManager::SavePageList()
+{
+    if (m_session)
+        m_session->SavePageList();
+}
+
+void PageManager::AddRecentPage(const QString& title, const QString& address)
+{
+    if (m_session)
+        m_session->recent().AddRecentPage(title, address, !m_bulkClose);
+}
+
+void PageManager::RebuildRecentMenu()
+{
+    if (m_session)
+        m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), true);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Back and forward menus
 
@@ -414,38 +438,34 @@ void PageManager::actCascadeExecute()
     updateCoveredPages();
 }
 
+namespace {
+// Every page gets an equal share of the page area: stacked rows, or columns side by side.
+void tilePages(const QList<TfrmPage*>& pages, QSize area, Qt::Orientation rows)
+{
+    const int n = int(pages.size());
+    const int length = rows == Qt::Vertical ? area.height() : area.width();
+    for (int i = 0; i < n; ++i) {
+        const int from = length * i / n;
+        const int to = length * (i + 1) / n;
+        pages.at(i)->setWindowState(Qt::WindowNoState);
+        if (rows == Qt::Vertical)
+            pages.at(i)->setGeometry(0, from, area.width(), to - from);
+        else
+            pages.at(i)->setGeometry(from, 0, to - from, area.height());
+    }
+}
+}  // namespace
+
 void PageManager::actTileHorizontallyExecute()
 {
     unmaximiseAll();
-    // Pages one above the other, each the full width.
-    const QList<TfrmPage*> pages = pagesInZOrder();
-    const QSize area = m_area->viewport()->size();
-    const int n = int(pages.size());
-    if (n == 0)
-        return;
-    for (int i = 0; i < n; ++i) {
-        const int top = area.height() * i / n;
-        const int bottom = area.height() * (i + 1) / n;
-        pages.at(i)->setWindowState(Qt::WindowNoState);
-        pages.at(i)->setGeometry(0, top, area.width(), bottom - top);
-    }
+    tilePages(pagesInZOrder(), m_area->viewport()->size(), Qt::Vertical);
 }
 
 void PageManager::actTileVerticallyExecute()
 {
     unmaximiseAll();
-    // Pages side by side, each the full height.
-    const QList<TfrmPage*> pages = pagesInZOrder();
-    const QSize area = m_area->viewport()->size();
-    const int n = int(pages.size());
-    if (n == 0)
-        return;
-    for (int i = 0; i < n; ++i) {
-        const int left = area.width() * i / n;
-        const int right = area.width() * (i + 1) / n;
-        pages.at(i)->setWindowState(Qt::WindowNoState);
-        pages.at(i)->setGeometry(left, 0, right - left, area.height());
-    }
+    tilePages(pagesInZOrder(), m_area->viewport()->size(), Qt::Horizontal);
 }
 
 void PageManager::actMaximizeAllExecute()
@@ -618,6 +638,9 @@ void PageManager::buildTabMenu(CommandTable& commands)
         else if (QAction* a = commands.action(QString::fromLatin1(item)))
             m_tabMenu->addAction(a);
     }
+    // The target's automatic refresh, between Duplicate and Refresh.
+    if (m_autoRefresh)
+        m_tabMenu->insertMenu(commands.action("actCRefresh"), m_autoRefresh->mAutoRefreshTab());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -627,6 +650,8 @@ void PageManager::registerCommands(CommandTable& commands)
 {
     m_commands = &commands;
     commands.add(PageCommands());
+    m_autoRefresh = new AutoRefresh(*this, this);
+    m_autoRefresh->registerCommands(commands);
     buildTabMenu(commands);
 
     auto hasPage = [this](QAction& a) { a.setEnabled(activePage() != nullptr); };

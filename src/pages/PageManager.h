@@ -19,6 +19,9 @@ class QMenu;
 class TabStrip;
 class TfrmPage;
 class TTabButton;
+struct NewWindowRequest;
+class AutoRefresh;
+class SessionFiles;
 class QAction;
 
 class PageManager : public QObject {
@@ -72,6 +75,12 @@ public:
     void setOpenMaxForThisRun(bool on) { m_openMax = on; }
     bool popupForeground() const { return m_popupForeground; }
     bool stopAutoPopup() const { return m_stopAutoPopup; }
+    void setPopupForeground(bool on) { m_popupForeground = on; }
+    void setStopAutoPopup(bool on) { m_stopAutoPopup = on; }
+    // Decides the new windows the pages' engines ask for (the pop-up blocker); without one every
+    // request is refused.
+    using NewWindowHandler = std::function<Engine*(TfrmPage* page, const NewWindowRequest& request)>;
+    void setNewWindowHandler(NewWindowHandler handler) { m_newWindow = std::move(handler); }
     int downloadControlFlags() const { return m_downloadControl; }
     void setDownloadControlFlags(int mask);
     bool formsAutoComplete() const { return m_formsAutoComplete; }
@@ -84,10 +93,16 @@ public:
     // Lets posted closes and other pending work run.
     static void processPending();
 
-    // Kept with the open pages and the closed ones; filled in with the saved-pages files.
-    void SavePageList() {}
-    void AddRecentPage(const QString& /*title*/, const QString& /*address*/) {}
-    void RebuildRecentMenu() {}
+    // The saved and recent pages of the main window; none while it goes away.
+    void setSessionFiles(SessionFiles* session) { m_session = session; }
+    SessionFiles* sessionFiles() const { return m_session; }
+    AutoRefresh* autoRefresh() const { return m_autoRefresh; }
+    // "pages.dat" follows the open pages.
+    void SavePageList();
+    // A closed page joins the recent pages; the menu follows unless several pages are closing.
+    void AddRecentPage(const QString& title, const QString& address);
+    // After closing several pages: the recent list is saved and its menu rebuilt.
+    void RebuildRecentMenu();
 
     // Commands.
     void actNewExecute();
@@ -158,4 +173,7 @@ private:
     bool m_creatingBehind = false;
     bool m_coverUpdatePending = false;
     std::function<Qt::KeyboardModifiers()> m_modifiers;
+    NewWindowHandler m_newWindow;
+    SessionFiles* m_session = nullptr;
+    AutoRefresh* m_autoRefresh = nullptr;
 };

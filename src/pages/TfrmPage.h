@@ -30,6 +30,8 @@ public:
     void SaveNormalBounds();
     void SetPageClosing(bool closing) { m_closing = closing; }
     bool IsPageClosing() const;
+    // The page's own closing flag, without the bulk-close flag of the page manager.
+    bool closingFlag() const { return m_closing; }
     // The page has run its close and waits to be released.
     bool isClosed() const { return m_closed; }
     // Activation of this page as the main window's active one.

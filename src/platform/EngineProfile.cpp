@@ -1,5 +1,8 @@
 #include "platform/EngineProfile.h"
 
+#include "platform/EngineDecisions.h"
+#include "platform/EngineDownloads.h"
+
 #include <QDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -20,9 +23,35 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     // Script pop-ups must reach the shell, whose pop-up blocker counts and decides them; with
     // this off the engine would drop them unseen.
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // A failed load keeps its address as an error entry, whose document the page replaces with
+    // its own error page.
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    // A page's full-screen request (a video's button) goes to the page, which shows it.
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // Links of other schemes reach the page only from a click or a key; the page asks before
+    // handing them on.
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+
+    m_decisions = std::make_unique<EngineDecisions>(m_storageFolder + "allowed-schemes.txt");
+    m_downloads = std::make_unique<EngineDownloads>(m_profile.get());
 }
 
-EngineProfile::~EngineProfile() = default;
+EngineProfile::~EngineProfile()
+{
+    m_downloads.reset();
+}
+
+void EngineProfile::setPrompts(EnginePrompts* prompts)
+{
+    m_prompts = prompts;
+    m_downloads->setPrompts(prompts);
+}
+
+void EngineProfile::setShell(ShellOpener* shell)
+{
+    m_shell = shell;
+    m_downloads->setShell(shell);
+}
 
 void EngineProfile::setHomePage(const QString& address)
 {

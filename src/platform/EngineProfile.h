@@ -1,6 +1,8 @@
 // The engine's one persistent profile: cookies, cache and site storage kept in the program's
 // profile folder, the settings every page starts with, and the engine's start page. The program
 // makes one and keeps it for its whole run; every page is made on it and must go before it.
+// It also holds what every page shares: the questions pages make the program ask, the shell that
+// opens links for other programs, the user's decisions of this run, and the downloads.
 #pragma once
 
 #include <QObject>
@@ -9,7 +11,11 @@
 #include <functional>
 #include <memory>
 
+class EngineDecisions;
+class EngineDownloads;
+class EnginePrompts;
 class QWebEngineProfile;
+class ShellOpener;
 
 class EngineProfile : public QObject {
     Q_OBJECT
@@ -32,9 +38,25 @@ public:
     void noteCertificateError(const QString& host) { m_certificateErrors.insert(host.toLower()); }
     bool hadCertificateError(const QString& host) const { return m_certificateErrors.contains(host.toLower()); }
 
+    // Who answers the pages' questions. Without prompts every question is answered no: nothing
+    // is signed in, granted, opened or saved.
+    void setPrompts(EnginePrompts* prompts);
+    EnginePrompts* prompts() const { return m_prompts; }
+    // Opens links of other schemes and finished downloads; without one they stay closed.
+    void setShell(ShellOpener* shell);
+    ShellOpener* shell() const { return m_shell; }
+
+    EngineDecisions& decisions() const { return *m_decisions; }
+    EngineDownloads& downloads() const { return *m_downloads; }
+
 private:
     QString m_storageFolder;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::function<QString()> m_homePage;
     QSet<QString> m_certificateErrors;
+    EnginePrompts* m_prompts = nullptr;
+    ShellOpener* m_shell = nullptr;
+    std::unique_ptr<EngineDecisions> m_decisions;
+    // Goes before the profile, whose downloads it follows.
+    std::unique_ptr<EngineDownloads> m_downloads;
 };

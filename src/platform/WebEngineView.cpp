@@ -1,7 +1,13 @@
 #include "platform/WebEngineView.h"
 
+#include "platform/EngineDecisions.h"
+#include "platform/EngineErrorPages.h"
+#include "platform/EngineFullScreen.h"
 #include "platform/EngineProfile.h"
+#include "platform/EnginePrompts.h"
+#include "platform/Shell.h"
 
+#include <QAuthenticator>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -13,8 +19,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QVBoxLayout>
+#include <QRandomGenerator>
+#include <QStackedLayout>
 #include <QWebEngineCertificateError>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -26,9 +34,13 @@
 
 namespace {
 
+// The scheme of the certificate page's link to go on: unknown to the engine, so that only a
+// click reaches the page with it.
+constexpr const char* kGoOnScheme = "orvex-proceed";
+
 class Page : public QWebEnginePage {
 public:
-    using NavigationObserver = std::function<void(const QUrl&, int, bool)>;
+    using NavigationObserver = std::function<bool(const QUrl&, int, bool)>;
     Page(QWebEngineProfile* profile, QObject* parent, NavigationObserver observer)
         : QWebEnginePage(profile, parent), m_observer(std::move(observer))
     {
@@ -37,8 +49,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        m_observer(url, int(type), isMainFrame);
-        return true;
+        return m_observer(url, int(type), isMainFrame);
     }
 
 private:
@@ -60,6 +71,29 @@ protected:
 private:
     std::function<void()> m_menuShown;
 };
+
+SitePermission permissionOf(QWebEnginePage::Feature feature)
+{
+    switch (feature) {
+    case QWebEnginePage::Notifications:
+        return SitePermission::Notifications;
+    case QWebEnginePage::Geolocation:
+        return SitePermission::Location;
+    case QWebEnginePage::MediaAudioCapture:
+        return SitePermission::Microphone;
+    case QWebEnginePage::MediaVideoCapture:
+        return SitePermission::Camera;
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return SitePermission::CameraAndMicrophone;
+    case QWebEnginePage::MouseLock:
+        return SitePermission::MouseLock;
+    case QWebEnginePage::DesktopVideoCapture:
+        return SitePermission::Screen;
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        break;
+    }
+    return SitePermission::ScreenAndSound;
+}
 
 NewWindowRequest::Kind kindOf(QWebEngineNewWindowRequest::DestinationType destination)
 {
@@ -93,13 +127,14 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
 {
     m_view = new View(this, [this] { emit contextMenuShown(); });
     m_page = new Page(profile.profile(), m_view, [this](const QUrl& url, int type, bool isMainFrame) {
-        onNavigationRequest(url, type, isMainFrame);
+        return onNavigationRequest(url, type, isMainFrame);
     });
     m_view->setPage(m_page);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    // The view, or the notice of a stopped renderer in its place.
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_view);
     setFocusProxy(m_view);
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &Engine::titleChanged);
@@ -113,9 +148,19 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngineView::onNewWindowRequested);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, &WebEngineView::onGeometryChangeRequested);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &Engine::closeQuery);
-    connect(m_page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError& error) {
-        m_profile.noteCertificateError(error.url().host());
-    });
+    connect(m_page, &QWebEnginePage::certificateError, this, &WebEngineView::onCertificateError);
+    connect(m_page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator) { onAuthenticationRequired(url, authenticator, false, {}); });
+    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+                onAuthenticationRequired(url, authenticator, true, proxyHost);
+            });
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) { onFeaturePermissionRequested(origin, int(feature)); });
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this,
+            [this](QWebEngineFullScreenRequest request) { onFullScreenRequested(request); });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(int(status)); });
     connect(m_view, &QWebEngineView::printFinished, this, [this] { m_printing = false; });
 }
 
@@ -124,6 +169,8 @@ WebEngineView::~WebEngineView()
     // The page still reports while it goes; this engine must not hear it half destroyed.
     m_page->disconnect(this);
     m_view->disconnect(this);
+    // The page goes back into its view before the view goes.
+    m_fullScreen.reset();
     delete m_view;
 }
 
@@ -134,7 +181,13 @@ void WebEngineView::navigate(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    m_page->load(QUrl::fromUserInput(trimmed, QDir::currentPath(), QUrl::AssumeLocalFile));
+    const QUrl url = QUrl::fromUserInput(trimmed, QDir::currentPath(), QUrl::AssumeLocalFile);
+    // A typed link for another program; one letter is a drive, not a scheme.
+    if (url.isValid() && url.scheme().size() > 1 && !IsEngineScheme(url.scheme())) {
+        QMetaObject::invokeMethod(this, [this, url] { openWithSystem(url); }, Qt::QueuedConnection);
+        return;
+    }
+    m_page->load(url);
 }
 
 void WebEngineView::goBack()
@@ -228,20 +281,36 @@ int WebEngineView::secureLockState(const QUrl& url, bool errorPage, bool certifi
 
 // Engine signals ------------------------------------------------------------------------------
 
-void WebEngineView::onNavigationRequest(const QUrl& url, int type, bool isMainFrame)
+bool WebEngineView::onNavigationRequest(const QUrl& url, int type, bool isMainFrame)
 {
+    if (url.scheme() == QLatin1String(kGoOnScheme)) {
+        if (!m_goOnToken.isEmpty() && url.path() == m_goOnToken)
+            QMetaObject::invokeMethod(this, &WebEngineView::goOnToCertificateSite, Qt::QueuedConnection);
+        return false;
+    }
+    if (!IsEngineScheme(url.scheme())) {
+        QMetaObject::invokeMethod(this, [this, url] { openWithSystem(url); }, Qt::QueuedConnection);
+        return false;
+    }
     if (!isMainFrame)
-        return;
+        return true;
     m_announced = true;
     // A server's redirect and a reload are parts of a navigation already announced.
     if (type == QWebEnginePage::NavigationTypeRedirect || type == QWebEnginePage::NavigationTypeReload)
-        return;
+        return true;
     emit beforeNavigate(url.toString());
+    return true;
 }
 
 void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
+    // A link for another program starts and stops a load that never was one of the page.
+    if (!IsEngineScheme(info.url().scheme()))
+        return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        showStopped(false);
+        m_certificateProblems.clear();
+        m_goOnToken.clear();
         m_loading = true;
         m_hasDocument = true;
         if (!m_announced)
@@ -262,6 +331,8 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo& info)
     reportCommandStates();
     if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus)
         setLockState(secureLockState(url, info.isErrorPage(), m_profile.hadCertificateError(url.host())));
+    if (info.isErrorPage())
+        showErrorPage(info);
     emit downloadComplete();
     emit documentComplete();
 }
@@ -292,6 +363,193 @@ void WebEngineView::setLockState(int state)
         return;
     m_lockState = state;
     emit secureLockIconChanged(state);
+}
+
+// Questions, error pages, full screen and stopped renderers -----------------------------------
+
+void WebEngineView::onCertificateError(const QWebEngineCertificateError& reported)
+{
+    QWebEngineCertificateError error = reported;
+    const QString host = error.url().host();
+    m_profile.noteCertificateError(host);
+    const QByteArray digest = EngineDecisions::chainDigest(error.certificateChain());
+    if (error.isOverridable() && !digest.isEmpty() && m_profile.decisions().certificateAllowed(host, digest)) {
+        error.acceptCertificate();
+        return;
+    }
+    m_certificateProblems.append({error.url(), digest,
+                                  ErrorPages::certificateProblem(int(error.type()), error.description()),
+                                  error.isOverridable() && !digest.isEmpty()});
+    error.rejectCertificate();
+}
+
+void WebEngineView::showErrorPage(const QWebEngineLoadingInfo& info)
+{
+    const QUrl url = info.url();
+    ErrorPages::Page page;
+    if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain) {
+        // The refusal of this address, else one for its host; without either there is nothing
+        // the user could accept.
+        const CertificateProblem* refused = nullptr;
+        for (const CertificateProblem& problem : m_certificateProblems)
+            if (problem.url == url || (!refused && problem.url.host() == url.host()))
+                refused = &problem;
+        m_shownCertificate = refused ? *refused
+                                     : CertificateProblem{url, QByteArray(),
+                                                          ErrorPages::certificateProblem(info.errorCode(), QString()), false};
+        m_shownCertificate.url = url;
+        QString link;
+        if (m_shownCertificate.overridable) {
+            const quint64 secret[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
+            m_goOnToken = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toHex());
+            link = QStringLiteral("%1:%2").arg(QLatin1String(kGoOnScheme), m_goOnToken);
+        }
+        page = ErrorPages::certificate(url, m_shownCertificate.text, link);
+    } else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        page = ErrorPages::serverError(url, info.errorCode());
+    } else {
+        page = ErrorPages::unreachable(url, info.errorCode(), info.errorString());
+    }
+    // The engine's error document of this entry becomes the program's page.
+    m_page->runJavaScript(ErrorPages::replaceDocumentScript(page), QWebEngineScript::ApplicationWorld);
+}
+
+void WebEngineView::goOnToCertificateSite()
+{
+    EnginePrompts* prompts = m_profile.prompts();
+    if (m_goOnToken.isEmpty() || m_askingGoOn || !prompts)
+        return;
+    const CertificateProblem problem = m_shownCertificate;
+    const QString token = m_goOnToken;
+    QPointer<WebEngineView> self(this);
+    m_askingGoOn = true;
+    const bool goOn = prompts->askCertificateException(this, problem.url.host(), problem.text);
+    if (!self)
+        return;
+    m_askingGoOn = false;
+    // Only for the page still showing that certificate.
+    if (!goOn || m_goOnToken != token)
+        return;
+    m_goOnToken.clear();
+    m_profile.decisions().allowCertificate(problem.url.host(), problem.chainDigest);
+    if (m_page->url() == problem.url)
+        m_page->triggerAction(QWebEnginePage::Reload);
+    else
+        m_page->load(problem.url);
+}
+
+void WebEngineView::onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator, bool proxy,
+                                             const QString& proxyHost)
+{
+    EnginePrompts* prompts = m_profile.prompts();
+    if (!prompts) {
+        *authenticator = QAuthenticator();
+        return;
+    }
+    EnginePrompts::SignInRequest request;
+    request.proxy = proxy;
+    request.site = proxy ? proxyHost : SiteName(url);
+    request.realm = authenticator->realm();
+    request.secure = !request.proxy && url.scheme().compare("https", Qt::CaseInsensitive) == 0;
+    QPointer<WebEngineView> self(this);
+    const std::optional<EnginePrompts::SignIn> answer = prompts->askSignIn(this, request);
+    // A page that went meanwhile took its request with it.
+    if (!self)
+        return;
+    if (!answer) {
+        // An empty authenticator cancels the request; the server's own answer is shown.
+        *authenticator = QAuthenticator();
+        return;
+    }
+    authenticator->setUser(answer->user);
+    authenticator->setPassword(answer->password);
+}
+
+void WebEngineView::onFeaturePermissionRequested(const QUrl& origin, int feature)
+{
+    const auto asked = QWebEnginePage::Feature(feature);
+    const QString key = origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
+    std::optional<bool> allowed = m_profile.decisions().permission(key, feature);
+    if (!allowed) {
+        EnginePrompts* prompts = m_profile.prompts();
+        if (!prompts) {
+            m_page->setFeaturePermission(origin, asked, QWebEnginePage::PermissionDeniedByUser);
+            return;
+        }
+        QPointer<WebEngineView> self(this);
+        const bool answer = prompts->askPermission(this, SiteName(origin), permissionOf(asked));
+        if (!self)
+            return;
+        m_profile.decisions().setPermission(key, feature, answer);
+        allowed = answer;
+    }
+    m_page->setFeaturePermission(origin, asked,
+                                 *allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+}
+
+void WebEngineView::openWithSystem(const QUrl& url)
+{
+    // The page may go while the question is open; the profile stays.
+    EngineProfile& profile = m_profile;
+    ShellOpener* shell = profile.shell();
+    EnginePrompts* prompts = profile.prompts();
+    if (!shell)
+        return;
+    const QString scheme = url.scheme().toLower();
+    if (!profile.decisions().schemeAllowed(scheme)) {
+        if (!prompts)
+            return;
+        const EnginePrompts::SchemeAnswer answer = prompts->askOpenWithSystem(this, url, true);
+        if (answer == EnginePrompts::SchemeAnswer::Refuse)
+            return;
+        if (answer == EnginePrompts::SchemeAnswer::AlwaysOpen)
+            profile.decisions().allowScheme(scheme);
+    }
+    shell->open(url);
+}
+
+void WebEngineView::onFullScreenRequested(QWebEngineFullScreenRequest& request)
+{
+    // A request that is not accepted is refused when it goes.
+    if (request.toggleOn()) {
+        if (m_fullScreen)
+            return;
+        request.accept();
+        m_fullScreen = std::make_unique<EngineFullScreen>(m_page, m_view);
+    } else {
+        if (!m_fullScreen)
+            return;
+        request.accept();
+        m_fullScreen.reset();
+    }
+}
+
+void WebEngineView::onRenderProcessTerminated(int status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    m_fullScreen.reset();
+    if (m_loading) {
+        m_loading = false;
+        m_announced = false;
+        emit progressChanged(0, 100);
+        emit downloadComplete();
+        emit documentComplete();
+    }
+    showStopped(true);
+}
+
+void WebEngineView::showStopped(bool stopped)
+{
+    if (stopped == m_stopped)
+        return;
+    m_stopped = stopped;
+    if (stopped && !m_stoppedNotice) {
+        m_stoppedNotice = new StoppedNotice(this);
+        connect(m_stoppedNotice, &StoppedNotice::refreshClicked, this, &WebEngineView::refresh);
+        m_stack->addWidget(m_stoppedNotice);
+    }
+    m_stack->setCurrentWidget(stopped ? static_cast<QWidget*>(m_stoppedNotice) : m_view);
 }
 
 // New windows and window requests -------------------------------------------------------------
@@ -466,7 +724,8 @@ constexpr qsizetype kMaxRedecodeBytes = 1500 * 1024;
 
 int WebEngineView::zoomLevel() const
 {
-    const double factor = m_view->zoomFactor();
+    // The page's, not the view's: in full screen the page sits in another view.
+    const double factor = m_page->zoomFactor();
     int best = 2;
     for (int level = 0; level < 5; ++level)
         if (qAbs(kZoomFactors[level] - factor) < qAbs(kZoomFactors[best] - factor))
@@ -477,7 +736,7 @@ int WebEngineView::zoomLevel() const
 void WebEngineView::setZoomLevel(int level)
 {
     Engine::setZoomLevel(level);
-    m_view->setZoomFactor(kZoomFactors[qBound(0, level, 4)]);
+    m_page->setZoomFactor(kZoomFactors[qBound(0, level, 4)]);
 }
 
 void WebEngineView::reloadWithCharset(const QString& charset)

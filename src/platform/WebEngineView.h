@@ -22,18 +22,42 @@
 // - windowSetLeft/Top/Width/Height: from the page's geometry requests (moveTo, resizeTo), only
 //   the parts that differ from the window the page now sits in. Qt reports nothing that maps
 //   to windowSetResizable or quit.
+//
+// What the engine leaves to its host, done here with the profile's prompts and shell:
+// - sign-in (HTTP and proxy): the prompts ask for a user name and password naming the site and
+//   its realm; a cancelled question cancels the request. Nothing typed is kept here.
+// - certificate errors are refused. The engine's error entry keeps the address and is shown as
+//   a certificate page saying what is wrong, with a link to go on. The link carries a token
+//   that only this page knows, works only from a click, and leads to one more question; a yes
+//   lets that host with that certificate chain through until the program closes.
+// - permission requests: asked per origin and feature, the answer kept for this run; nothing is
+//   granted without an answer.
+// - full screen asked by a page: the page moves into a full-screen window; Esc leaves.
+// - a renderer that crashed or was killed: a notice takes the page's place until it loads
+//   again (Refresh reloads it). A load running then ends as for any other load.
+// - a load that ends on the engine's error page (unreachable, a server error without a page of
+//   its own): that page is replaced with the program's, the address stays.
+// - links of schemes the engine does not show (mailto:, ...), clicked or typed, never load in
+//   the page and report no navigation; they go to the shell once the user agrees, without a
+//   question for schemes the user allowed always.
 #pragma once
 
 #include "platform/Engine.h"
 
 #include <memory>
 
+class EngineFullScreen;
 class EngineProfile;
+class QAuthenticator;
 class QPrinter;
+class QStackedLayout;
+class QWebEngineCertificateError;
+class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class QWebEngineView;
+class StoppedNotice;
 
 class WebEngineView : public Engine {
     Q_OBJECT
@@ -86,10 +110,25 @@ public:
     // The lock state of a finished top-level load.
     static int secureLockState(const QUrl& url, bool errorPage, bool certificateFailed);
 
+    // The window the page fills while it is in full screen, or nullptr.
+    EngineFullScreen* fullScreenWindow() const { return m_fullScreen.get(); }
+    // The page's renderer stopped and the page shows that, until it loads again.
+    bool stopped() const { return m_stopped; }
+
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onUrlChanged(const QUrl& url);
-    void onNavigationRequest(const QUrl& url, int type, bool isMainFrame);
+    // False for what must not load in the page.
+    bool onNavigationRequest(const QUrl& url, int type, bool isMainFrame);
+    void onCertificateError(const QWebEngineCertificateError& error);
+    void onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator, bool proxy, const QString& proxyHost);
+    void onFeaturePermissionRequested(const QUrl& origin, int feature);
+    void onFullScreenRequested(QWebEngineFullScreenRequest& request);
+    void onRenderProcessTerminated(int status);
+    void showErrorPage(const QWebEngineLoadingInfo& info);
+    void goOnToCertificateSite();
+    void openWithSystem(const QUrl& url);
+    void showStopped(bool stopped);
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
     void onGeometryChangeRequested(const QRect& geometry);
     // Takes the page of a window another engine was asked for.
@@ -115,6 +154,24 @@ private:
     bool m_formsAutoComplete = true;
     QString m_lastFind;
     std::unique_ptr<QPrinter> m_printer;
+
+    QStackedLayout* m_stack = nullptr;
+    StoppedNotice* m_stoppedNotice = nullptr;
+    bool m_stopped = false;
+    std::unique_ptr<EngineFullScreen> m_fullScreen;
+
+    // The certificates refused during the load now running, and the one its page shows.
+    struct CertificateProblem {
+        QUrl url;
+        QByteArray chainDigest;
+        QString text;
+        bool overridable = false;
+    };
+    QList<CertificateProblem> m_certificateProblems;
+    CertificateProblem m_shownCertificate;
+    // The secret of the certificate page's link to go on; empty when there is no such link.
+    QString m_goOnToken;
+    bool m_askingGoOn = false;
 };
 
 class WebEngineFactory : public EngineFactory {

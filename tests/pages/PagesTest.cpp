@@ -430,3 +430,33 @@ TEST_F(StartPages, NoHomePageAndNoListStartsWithoutPages)
     EXPECT_EQ(window->pages().pageCount(), 0);
     EXPECT_EQ(window->homeMenu().entryCount(), 0);
 }
+
+TEST_F(Pages, TilingSharesThePageAreaAndLeavesOpenMaxAlone)
+{
+    start();
+    open("http://127.0.0.1/a");
+    open("http://127.0.0.1/b");
+    open("http://127.0.0.1/c");
+    const QSize area = window->pageClientArea();
+    run("actTileHorizontally");
+    QList<QRect> rows;
+    for (TfrmPage* page : pm().pagesInZOrder()) {
+        EXPECT_FALSE(page->maximised());
+        rows << page->geometry();
+    }
+    std::sort(rows.begin(), rows.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).top(), 0);
+    EXPECT_EQ(rows.at(2).bottom() + 1, area.height());
+    for (const QRect& r : rows)
+        EXPECT_EQ(r.width(), area.width());
+    EXPECT_EQ(ReadSetting("OpenMax"), "yes");
+
+    run("actTileVertically");
+    int widths = 0;
+    for (TfrmPage* page : pm().pagesInZOrder()) {
+        EXPECT_EQ(page->height(), area.height());
+        widths += page->width();
+    }
+    EXPECT_EQ(widths, area.width());
+}

@@ -4,14 +4,28 @@
 // line "EXIT" on standard input exits through the Exit command; "RESTORE" restores the window.
 // Each page that finishes loading prints "LOADED:<count of loaded pages>"; with ORVEX_HOST_PAGES=n
 // the command-line text is opened n times in all.
+// More lines on standard input: "OPEN <text>" opens a page, "CLOSE" closes the active page,
+// "FRONT <n>" brings the n-th page (tab order, from 0) to the front, "NAVIGATE <address>" sends
+// the active page there, and "PAGES" prints "PAGES:" with the open pages' addresses in z-order,
+// the active first, separated by spaces. A modal dialog that opens prints
+// "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
+// exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
+// message box is answered so at once.
 #include "app/Entry.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
+#include "pages/TfrmExit.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -25,6 +39,63 @@ void say(const QString& line)
 {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+QString dialogText(QWidget* dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        return box->text();
+    if (auto* exit = qobject_cast<TfrmExit*>(dialog))
+        return exit->lblQuestion->text();
+    return dialog->windowTitle();
+}
+
+void answer(QWidget* dialog, const QString& button, int choice)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        if (QAbstractButton* b = box->button(button == "YES" ? QMessageBox::Yes : QMessageBox::No))
+            b->click();
+    } else if (auto* exit = qobject_cast<TfrmExit*>(dialog)) {
+        QRadioButton* radios[] = {exit->chbPromptExit, exit->chbSaveExit, exit->chbExitDirectly};
+        if (choice >= 0 && choice <= 2)
+            radios[choice]->setChecked(true);
+        (button == "YES" ? exit->btnYes : button == "NO" ? exit->btnNo : exit->btnCancel)->click();
+    }
+}
+
+void runCommand(TfrmOrvexBrowser& window, const QString& command)
+{
+    PageManager& pages = window.pages();
+    const QString word = command.section(' ', 0, 0);
+    const QString rest = command.section(' ', 1);
+    if (word == "EXIT") {
+        window.commands()["actExit"]->trigger();
+    } else if (word == "RESTORE") {
+        window.WMSysCommand(TfrmOrvexBrowser::SysCommand::Restore);
+        say("RESTORED");
+    } else if (word == "OPEN") {
+        pages.OpenText(rest);
+    } else if (word == "CLOSE") {
+        if (TfrmPage* page = pages.activePage())
+            pages.postClose(page);
+    } else if (word == "FRONT") {
+        const QList<TfrmPage*> list = pages.pagesInTabOrder();
+        const int n = rest.toInt();
+        if (n >= 0 && n < list.size())
+            list.at(n)->bringToFront();
+    } else if (word == "NAVIGATE") {
+        if (TfrmPage* page = pages.activePage())
+            page->NavigatePage(rest);
+    } else if (word == "PAGES") {
+        QStringList addresses;
+        for (TfrmPage* page : pages.pagesInZOrder())
+            addresses << page->address();
+        say("PAGES:" + addresses.join(' '));
+    } else if (word == "ANSWER") {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            answer(dialog, command.section(' ', 1, 1), command.section(' ', 2, 2).isEmpty()
+                                                          ? -1 : command.section(' ', 2, 2).toInt());
+    }
 }
 }  // namespace
 
@@ -62,21 +133,39 @@ int main(int argc, char** argv)
         });
 
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
-        QObject::connect(input, &QSocketNotifier::activated, &window, [&window, input] {
-            char buffer[256];
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer - 1);
+        auto received = std::make_shared<QByteArray>();
+        QObject::connect(input, &QSocketNotifier::activated, &window, [&window, input, received] {
+            char buffer[4096];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (n <= 0) {
                 input->setEnabled(false);
                 return;
             }
-            const QString command = QString::fromUtf8(buffer, int(n)).trimmed();
-            if (command == "EXIT")
-                window.commands()["actExit"]->trigger();
-            else if (command == "RESTORE") {
-                window.WMSysCommand(TfrmOrvexBrowser::SysCommand::Restore);
-                say("RESTORED");
+            received->append(buffer, int(n));
+            qsizetype nl;
+            while ((nl = received->indexOf('\n')) >= 0) {
+                const QString command = QString::fromUtf8(received->left(nl)).trimmed();
+                received->remove(0, nl + 1);
+                runCommand(window, command);
             }
         });
+
+        // Modal dialogs: each one is announced once, and answered at once when told so.
+        auto* dialogs = new QTimer(&window);
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        QObject::connect(dialogs, &QTimer::timeout, &window, [shown] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog == shown->data())
+                return;
+            *shown = dialog;
+            const QString name = dialog->objectName().isEmpty() ? QString::fromLatin1(dialog->metaObject()->className())
+                                                                 : dialog->objectName();
+            say("DIALOG:" + name + ":" + dialogText(dialog));
+            const QByteArray automatic = qgetenv("ORVEX_HOST_ANSWER").toUpper();
+            if (!automatic.isEmpty() && qobject_cast<QMessageBox*>(dialog))
+                answer(dialog, QString::fromLatin1(automatic), -1);
+        });
+        dialogs->start(20);
     };
     return BrowserMain(argc, argv, hooks);
 }

@@ -1,0 +1,363 @@
+#include "platform/EngineDownloads.h"
+
+#include "platform/EnginePrompts.h"
+#include "platform/Shell.h"
+#include "platform/TfrmDownloads.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cmath>
+
+namespace {
+
+QString say(const char* text)
+{
+    return QCoreApplication::translate("EngineDownloads", text);
+}
+
+// The suffix a numbered copy keeps after its number: ".tar.gz" and its kind stay together.
+QString suffixOf(const QString& name)
+{
+    static const char* const doubles[] = {".tar.gz", ".tar.bz2", ".tar.xz", ".tar.zst", ".tar.lz"};
+    for (const char* candidate : doubles)
+        if (name.endsWith(QLatin1String(candidate), Qt::CaseInsensitive) && name.size() > int(qstrlen(candidate)))
+            return name.right(int(qstrlen(candidate)));
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot > 0 ? name.mid(dot) : QString();
+}
+
+QString failureText(QWebEngineDownloadRequest* request)
+{
+    const QString reason = request->interruptReasonString();
+    return reason.isEmpty() ? say("Failed") : say("Failed: %1").arg(reason);
+}
+
+} // namespace
+
+QString SafeDownloadName(const QString& suggested)
+{
+    QString name = suggested;
+    // Only the last part of a path-like name; folders are the user's choice.
+    name = name.mid(qMax(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || c == ':' || c == '*' || c == '?' || c == '"' || c == '<'
+            || c == '>' || c == '|')
+            c = '_';
+    name = name.trimmed();
+    while (name.startsWith('.'))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("download");
+    return name.left(200);
+}
+
+QString UniqueDownloadPath(const QString& folder, const QString& fileName,
+                           const std::function<bool(const QString&)>& taken)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(fileName);
+    if (!taken(path))
+        return path;
+    const QString suffix = suffixOf(fileName);
+    const QString stem = fileName.left(fileName.size() - suffix.size());
+    for (int n = 1;; ++n) {
+        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+        if (!taken(path))
+            return path;
+    }
+}
+
+QString FormatBytes(qint64 bytes)
+{
+    constexpr double kKB = 1024.0;
+    if (bytes < 1024)
+        return say("%1 bytes").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return say("%1 KB").arg(bytes / kKB, 0, 'f', 1);
+    if (bytes < 1024LL * 1024 * 1024)
+        return say("%1 MB").arg(bytes / (kKB * kKB), 0, 'f', 1);
+    return say("%1 GB").arg(bytes / (kKB * kKB * kKB), 0, 'f', 2);
+}
+
+QString FormatDuration(qint64 seconds)
+{
+    if (seconds < 60)
+        return say("%1 s").arg(seconds);
+    if (seconds < 3600)
+        return seconds % 60 ? say("%1 min %2 s").arg(seconds / 60).arg(seconds % 60) : say("%1 min").arg(seconds / 60);
+    const qint64 minutes = (seconds % 3600) / 60;
+    return minutes ? say("%1 h %2 min").arg(seconds / 3600).arg(minutes) : say("%1 h").arg(seconds / 3600);
+}
+
+QString DownloadProgressText(qint64 received, qint64 total, double bytesPerSecond)
+{
+    QString text = total >= 0 ? say("%1 of %2").arg(FormatBytes(received), FormatBytes(total)) : FormatBytes(received);
+    if (bytesPerSecond > 0) {
+        text += say(", %1/s").arg(FormatBytes(qint64(bytesPerSecond)));
+        if (total >= received)
+            text += say(", %1 left").arg(FormatDuration(qint64(std::ceil((total - received) / bytesPerSecond))));
+    }
+    return text;
+}
+
+// TransferRate --------------------------------------------------------------------------------
+
+void TransferRate::add(qint64 msecs, qint64 bytes)
+{
+    m_samples.push_back({msecs, bytes});
+    // Keep one sample older than the window, so the window is always spanned.
+    while (m_samples.size() > 2 && m_samples[1].msecs <= msecs - kWindowMs)
+        m_samples.pop_front();
+}
+
+double TransferRate::bytesPerSecond() const
+{
+    if (m_samples.size() < 2)
+        return 0;
+    const Sample& first = m_samples.front();
+    const Sample& last = m_samples.back();
+    const qint64 span = last.msecs - first.msecs;
+    if (span < 100 || last.bytes < first.bytes)
+        return 0;
+    return double(last.bytes - first.bytes) * 1000.0 / double(span);
+}
+
+qint64 TransferRate::secondsLeft(qint64 remainingBytes) const
+{
+    const double rate = bytesPerSecond();
+    if (rate <= 0)
+        return -1;
+    return qint64(std::ceil(double(qMax<qint64>(0, remainingBytes)) / rate));
+}
+
+// EngineDownload ------------------------------------------------------------------------------
+
+EngineDownload::EngineDownload(QWebEngineDownloadRequest* request, ShellOpener* shell, QObject* parent)
+    : QObject(parent), m_request(request), m_shell(shell),
+      m_path(QDir(request->downloadDirectory()).filePath(request->downloadFileName())), m_url(request->url())
+{
+    m_clock.start();
+    m_rate.add(0, request->receivedBytes());
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, &EngineDownload::update);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &EngineDownload::update);
+    connect(request, &QWebEngineDownloadRequest::stateChanged, this, &EngineDownload::update);
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, &EngineDownload::update);
+    connect(request, &QObject::destroyed, this, [this] {
+        if (m_state == State::Running) {
+            m_state = State::Cancelled;
+            emit changed();
+        }
+    });
+    update();
+}
+
+QString EngineDownload::fileName() const
+{
+    return QFileInfo(m_path).fileName();
+}
+
+void EngineDownload::update()
+{
+    if (!m_request)
+        return;
+    const qint64 received = m_request->receivedBytes();
+    if (received != m_received)
+        ++m_reports;
+    m_received = received;
+    m_total = m_request->totalBytes();
+    m_rate.add(m_clock.elapsed(), m_received);
+    switch (m_request->state()) {
+    case QWebEngineDownloadRequest::DownloadCompleted:
+        m_state = State::Done;
+        break;
+    case QWebEngineDownloadRequest::DownloadCancelled:
+        m_state = State::Cancelled;
+        break;
+    case QWebEngineDownloadRequest::DownloadInterrupted:
+        m_state = State::Failed;
+        m_failure = failureText(m_request);
+        break;
+    case QWebEngineDownloadRequest::DownloadRequested:
+    case QWebEngineDownloadRequest::DownloadInProgress:
+        m_state = State::Running;
+        break;
+    }
+    emit changed();
+}
+
+int EngineDownload::percent() const
+{
+    if (m_state == State::Done)
+        return 100;
+    if (m_total <= 0)
+        return -1;
+    return int(qBound<qint64>(qint64(0), m_received * 100 / m_total, qint64(100)));
+}
+
+QString EngineDownload::statusText() const
+{
+    switch (m_state) {
+    case State::Running:
+        return DownloadProgressText(m_received, m_total, m_rate.bytesPerSecond());
+    case State::Done:
+        return say("Done, %1").arg(FormatBytes(m_received));
+    case State::Cancelled:
+        return say("Cancelled");
+    case State::Failed:
+        return m_failure;
+    }
+    return QString();
+}
+
+void EngineDownload::cancel()
+{
+    if (m_state == State::Running && m_request)
+        m_request->cancel();
+}
+
+bool EngineDownload::open()
+{
+    return m_state == State::Done && m_shell && m_shell->open(QUrl::fromLocalFile(m_path));
+}
+
+bool EngineDownload::showInFolder()
+{
+    return m_state == State::Done && m_shell && m_shell->open(QUrl::fromLocalFile(QFileInfo(m_path).absolutePath()));
+}
+
+// EngineDownloads -----------------------------------------------------------------------------
+
+EngineDownloads::EngineDownloads(QWebEngineProfile* profile, QObject* parent)
+    : QObject(parent), m_defaultFolder(profile->downloadPath())
+{
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &EngineDownloads::onDownloadRequested);
+}
+
+EngineDownloads::~EngineDownloads() = default;
+
+QString EngineDownloads::folder() const
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    if (!m_defaultFolder.isEmpty())
+        return m_defaultFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+int EngineDownloads::runningCount() const
+{
+    int running = 0;
+    for (const EngineDownload* download : m_downloads)
+        running += download->state() == EngineDownload::State::Running;
+    return running;
+}
+
+bool EngineDownloads::confirmExit(QWidget* parent)
+{
+    const int running = runningCount();
+    if (running == 0)
+        return true;
+    // Without anyone to ask, closing wins: the downloads end with the program.
+    if (m_prompts && !m_prompts->askCancelDownloads(parent, running))
+        return false;
+    for (EngineDownload* download : m_downloads)
+        download->cancel();
+    return true;
+}
+
+TfrmDownloads* EngineDownloads::window()
+{
+    if (!m_window) {
+        m_window = std::make_unique<TfrmDownloads>();
+        for (EngineDownload* download : m_downloads)
+            m_window->addDownload(download);
+    }
+    return m_window.get();
+}
+
+void EngineDownloads::showWindow()
+{
+    TfrmDownloads* shown = window();
+    shown->show();
+    shown->raise();
+}
+
+bool EngineDownloads::pathInUse(const QString& path) const
+{
+    for (const EngineDownload* download : m_downloads)
+        if (download->state() == EngineDownload::State::Running && download->path() == path)
+            return true;
+    return false;
+}
+
+void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
+{
+    // The page's own Save As chose its file already and was accepted with it.
+    if (request->state() != QWebEngineDownloadRequest::DownloadRequested) {
+        add(request);
+        return;
+    }
+    QWidget* parent = nullptr;
+    if (QWebEngineView* view = QWebEngineView::forPage(request->page()))
+        parent = view->window();
+    QPointer<QWebEngineDownloadRequest> guard(request);
+
+    // A local file the engine does not show is for the program the system opens it with.
+    if (request->url().isLocalFile() && !request->isSavePageDownload()) {
+        const QUrl url = request->url();
+        request->cancel();
+        if (m_prompts && m_shell
+            && m_prompts->askOpenWithSystem(parent, url, false) != EnginePrompts::SchemeAnswer::Refuse)
+            m_shell->open(url);
+        return;
+    }
+    if (!m_prompts) {
+        request->cancel();
+        return;
+    }
+
+    const QString suggested = UniqueDownloadPath(folder(), SafeDownloadName(request->suggestedFileName()),
+                                                 [this](const QString& path) {
+                                                     return QFileInfo::exists(path) || pathInUse(path);
+                                                 });
+    const QString chosen = m_prompts->askSaveFile(parent, suggested);
+    if (!guard)
+        return;
+    if (chosen.isEmpty()) {
+        request->cancel();
+        return;
+    }
+    const QFileInfo target(chosen);
+    // The engine writes over a file of that name without a word.
+    if ((target.exists() || pathInUse(target.absoluteFilePath())) && !m_prompts->askReplaceFile(parent, chosen)) {
+        if (guard)
+            request->cancel();
+        return;
+    }
+    if (!guard)
+        return;
+    // Replacing the file of a running download ends that download.
+    for (EngineDownload* download : m_downloads)
+        if (download->state() == EngineDownload::State::Running && download->path() == target.absoluteFilePath())
+            download->cancel();
+    request->setDownloadDirectory(target.absolutePath());
+    request->setDownloadFileName(target.fileName());
+    request->accept();
+    add(request);
+}
+
+void EngineDownloads::add(QWebEngineDownloadRequest* request)
+{
+    auto* download = new EngineDownload(request, m_shell, this);
+    m_downloads << download;
+    if (m_window)
+        m_window->addDownload(download);
+    emit added(download);
+    showWindow();
+}

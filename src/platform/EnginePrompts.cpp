@@ -1,0 +1,196 @@
+#include "platform/EnginePrompts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kCaption = "Orvex Browser";
+
+QString say(const char* text)
+{
+    return QCoreApplication::translate("EnginePrompts", text);
+}
+
+// Addresses from pages can be long enough to push the buttons off the screen.
+QString shortened(const QString& text, int length = 300)
+{
+    return text.size() > length ? text.left(length) + QStringLiteral("...") : text;
+}
+
+// Every text that came from a page or a server is shown as it is: never as markup.
+void plain(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+}
+
+class SignInDialog : public QDialog {
+public:
+    SignInDialog(QWidget* parent, const EnginePrompts::SignInRequest& request) : QDialog(parent)
+    {
+        setObjectName("frmSignIn");
+        setWindowTitle(QString::fromLatin1(kCaption));
+        auto* layout = new QVBoxLayout(this);
+
+        auto* asks = new QLabel(this);
+        asks->setObjectName("lblSite");
+        asks->setTextFormat(Qt::PlainText);
+        asks->setWordWrap(true);
+        asks->setText(request.proxy ? say("The proxy server %1 asks for a user name and password.").arg(request.site)
+                                    : say("%1 asks for a user name and password.").arg(request.site));
+        layout->addWidget(asks);
+
+        if (!request.realm.isEmpty()) {
+            auto* realm = new QLabel(this);
+            realm->setObjectName("lblRealm");
+            realm->setTextFormat(Qt::PlainText);
+            realm->setWordWrap(true);
+            realm->setText(say("The site says: \"%1\"").arg(shortened(request.realm, 200)));
+            layout->addWidget(realm);
+        }
+        if (!request.secure) {
+            auto* warning = new QLabel(say("Your user name and password will be sent without encryption."), this);
+            warning->setObjectName("lblUnencrypted");
+            warning->setWordWrap(true);
+            layout->addWidget(warning);
+        }
+
+        auto* form = new QFormLayout;
+        m_user = new QLineEdit(this);
+        m_user->setObjectName("edtUser");
+        m_password = new QLineEdit(this);
+        m_password->setObjectName("edtPassword");
+        m_password->setEchoMode(QLineEdit::Password);
+        // Input methods must neither learn nor suggest what is typed here.
+        m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+        form->addRow(say("&User name:"), m_user);
+        form->addRow(say("&Password:"), m_password);
+        layout->addLayout(form);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Ok)->setText(say("Sign in"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        m_user->setFocus();
+    }
+
+    ~SignInDialog() override { m_password->clear(); }
+
+    QString user() const { return m_user->text(); }
+    QString password() const { return m_password->text(); }
+
+private:
+    QLineEdit* m_user;
+    QLineEdit* m_password;
+};
+
+} // namespace
+
+QString SitePermissionText(SitePermission permission)
+{
+    switch (permission) {
+    case SitePermission::Location:
+        return say("know your location");
+    case SitePermission::Notifications:
+        return say("show notifications");
+    case SitePermission::Microphone:
+        return say("use your microphone");
+    case SitePermission::Camera:
+        return say("use your camera");
+    case SitePermission::CameraAndMicrophone:
+        return say("use your camera and microphone");
+    case SitePermission::MouseLock:
+        return say("hide and hold the mouse pointer");
+    case SitePermission::Screen:
+        return say("see your screen");
+    case SitePermission::ScreenAndSound:
+        return say("see your screen and hear its sound");
+    }
+    return QString();
+}
+
+std::optional<EnginePrompts::SignIn> DialogEnginePrompts::askSignIn(QWidget* parent, const SignInRequest& request)
+{
+    SignInDialog dialog(parent, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return SignIn{dialog.user(), dialog.password()};
+}
+
+bool DialogEnginePrompts::askCertificateException(QWidget* parent, const QString& host, const QString& problem)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kCaption),
+                    say("The security certificate of %1 cannot be trusted: %2\n\n"
+                       "Someone may be pretending to be this site or reading what you send to it. "
+                       "Go on to %1 anyway, until the program closes?")
+                        .arg(host, problem),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    plain(box);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool DialogEnginePrompts::askPermission(QWidget* parent, const QString& site, SitePermission permission)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaption),
+                    say("%1 wants to %2.").arg(site, SitePermissionText(permission)), QMessageBox::NoButton, parent);
+    plain(box);
+    QPushButton* allow = box.addButton(say("&Allow"), QMessageBox::AcceptRole);
+    QPushButton* deny = box.addButton(say("&Deny"), QMessageBox::RejectRole);
+    box.setDefaultButton(deny);
+    box.setEscapeButton(deny);
+    box.exec();
+    return box.clickedButton() == allow;
+}
+
+EnginePrompts::SchemeAnswer DialogEnginePrompts::askOpenWithSystem(QWidget* parent, const QUrl& url, bool offerAlways)
+{
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaption),
+                    say("This link is opened by another program:\n%1\n\nOpen it?").arg(shortened(target)),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    plain(box);
+    box.setDefaultButton(QMessageBox::No);
+    if (offerAlways)
+        box.setCheckBox(new QCheckBox(say("Always open %1: links without asking").arg(url.scheme()), &box));
+    if (box.exec() != QMessageBox::Yes)
+        return SchemeAnswer::Refuse;
+    return box.checkBox() && box.checkBox()->isChecked() ? SchemeAnswer::AlwaysOpen : SchemeAnswer::Open;
+}
+
+QString DialogEnginePrompts::askSaveFile(QWidget* parent, const QString& suggestedPath)
+{
+    // Replacing a file is asked separately, the same way for every way of choosing it.
+    return QFileDialog::getSaveFileName(parent, say("Save File"), suggestedPath, QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool DialogEnginePrompts::askReplaceFile(QWidget* parent, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kCaption),
+                    say("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    plain(box);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool DialogEnginePrompts::askCancelDownloads(QWidget* parent, int running)
+{
+    const QString text = running == 1 ? say("A download is still running. Cancel it and close the program?")
+                                      : say("%1 downloads are still running. Cancel them and close the program?").arg(running);
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaption), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

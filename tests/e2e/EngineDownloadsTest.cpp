@@ -1,0 +1,216 @@
+// Downloads with the real engine from local servers: the save question, progress, the downloads
+// window and what it offers, and files that exist already.
+#include "platform/TfrmDownloads.h"
+#include "support/EngineFixture.h"
+#include "support/HttpFixture.h"
+#include "support/SlowServer.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QByteArray patterned(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + i / 4093) & 0xff);
+    return bytes;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class EngineDownloadsTest : public EngineFixture {
+protected:
+    EngineDownloads& downloads() { return engineProfile->downloads(); }
+    // The download that starts next, once the engine has it.
+    EngineDownload* awaitDownload(int index = 0)
+    {
+        if (!QTest::qWaitFor([&] { return downloads().downloads().size() > index; }, kEngineWait))
+            return nullptr;
+        return downloads().downloads().at(index);
+    }
+    static bool waitForState(EngineDownload* download, EngineDownload::State state)
+    {
+        return QTest::qWaitFor([&] { return download->state() == state; }, kEngineWait);
+    }
+};
+
+TEST_F(EngineDownloadsTest, TenMegabytesArriveWholeWithTheirProgressShown)
+{
+    const QByteArray body = patterned(10 * 1024 * 1024);
+    // About three seconds, so that the engine reports the download on its way.
+    SlowServer server(body, "big.bin", 128 * 1024, 40);
+    ASSERT_TRUE(server.isListening());
+    HttpFixture http;
+    http.page("/start.html", "<html><head><title>Start</title></head><body>start</body></html>");
+    prompts.acceptSuggestion = true;
+
+    WebEngineView& view = make();
+    ASSERT_TRUE(load(view, http.url("/start.html")));
+    view.navigate(server.url().toString());
+    EngineDownload* download = awaitDownload();
+    ASSERT_NE(download, nullptr);
+
+    // Asked where to save, starting at the name in the download folder.
+    EXPECT_EQ(prompts.saveQuestions, QStringList{QDir(downloadFolder()).filePath("big.bin")});
+    TfrmDownloads* window = downloads().window();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->rows().size(), 1);
+    DownloadRow* row = window->rows()[0];
+    EXPECT_EQ(row->lblName->text(), "big.bin");
+
+    // On its way: part of it, the total, a speed and the time left, and only Cancel offered.
+    QStringList seen;
+    QObject::connect(download, &EngineDownload::changed, download, [&] {
+        if (download->state() == EngineDownload::State::Running && download->receivedBytes() > 0
+            && download->receivedBytes() < body.size() && download->bytesPerSecond() > 0)
+            seen << row->lblStatus->text() + QStringLiteral(" [%1%]").arg(row->pbProgress->value());
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, kEngineWait));
+    EXPECT_TRUE(seen[0].contains(" of 10.0 MB, ")) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains("/s, ")) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(" left")) << seen[0].toStdString();
+    EXPECT_TRUE(row->btnCancel->isVisible());
+    EXPECT_FALSE(row->btnOpen->isVisible());
+    EXPECT_EQ(downloads().runningCount(), 1);
+
+    ASSERT_TRUE(waitForState(download, EngineDownload::State::Done)) << download->statusText().toStdString();
+    EXPECT_GE(download->progressReports(), 2);
+    EXPECT_EQ(download->receivedBytes(), body.size());
+    const QString saved = QDir(downloadFolder()).filePath("big.bin");
+    EXPECT_EQ(download->path(), saved);
+    EXPECT_TRUE(readFile(saved) == body) << "the file on disk differs from what the server sent";
+    EXPECT_EQ(row->lblStatus->text(), "Done, 10.0 MB");
+    EXPECT_EQ(row->pbProgress->value(), 100);
+    EXPECT_EQ(downloads().runningCount(), 0);
+
+    // Done: opened and shown in its folder by the desktop.
+    EXPECT_FALSE(row->btnCancel->isVisible());
+    ASSERT_TRUE(row->btnOpen->isVisible());
+    row->btnOpen->click();
+    row->btnShowInFolder->click();
+    EXPECT_EQ(shell.opened, (QList<QUrl>{QUrl::fromLocalFile(saved), QUrl::fromLocalFile(downloadFolder())}));
+    // The page stayed where it was.
+    EXPECT_EQ(view.locationUrl(), http.url("/start.html").toString());
+}
+
+struct TakenNameCase {
+    const char* name;
+    bool pickExisting;         // the user chooses the existing file rather than the suggestion
+    std::deque<bool> replace;  // answers to the replace question
+    int replaceQuestions;
+    bool replaced;             // the existing file holds the download afterwards
+    bool savedBeside;          // the download went to "report (1).txt"
+    friend void PrintTo(const TakenNameCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EngineTakenName : public EngineDownloadsTest, public ::testing::WithParamInterface<TakenNameCase> {};
+
+TEST_P(EngineTakenName, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const TakenNameCase& c = GetParam();
+    const QByteArray body = patterned(64 * 1024);
+    SlowServer server(body, "report.txt", 64 * 1024, 20);
+    const QString existing = QDir(downloadFolder()).filePath("report.txt");
+    const QString beside = QDir(downloadFolder()).filePath("report (1).txt");
+    writeFile(existing, "keep me");
+    if (c.pickExisting)
+        prompts.savePaths = {existing};
+    else
+        prompts.acceptSuggestion = true;
+    prompts.replaceAnswers = c.replace;
+
+    WebEngineView& view = make();
+    view.navigate(server.url().toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.saveQuestions.isEmpty(); }, kEngineWait));
+    EXPECT_EQ(prompts.saveQuestions, QStringList{beside});
+
+    if (c.replaced || c.savedBeside) {
+        EngineDownload* download = awaitDownload();
+        ASSERT_NE(download, nullptr);
+        ASSERT_TRUE(waitForState(download, EngineDownload::State::Done));
+    } else {
+        // Refused: nothing is fetched into any file.
+        QTest::qWait(500);
+        EXPECT_TRUE(downloads().downloads().isEmpty());
+    }
+    EXPECT_EQ(prompts.replaceQuestions.size(), c.replaceQuestions);
+    EXPECT_EQ(readFile(existing), c.replaced ? body : QByteArray("keep me"));
+    EXPECT_EQ(QFile::exists(beside), c.savedBeside);
+    if (c.savedBeside)
+        EXPECT_TRUE(readFile(beside) == body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, EngineTakenName,
+                         ::testing::Values(TakenNameCase{"SuggestionIsAFreeName", false, {}, 0, false, true},
+                                           TakenNameCase{"ExistingKeptOnNo", true, {false}, 1, false, false},
+                                           TakenNameCase{"ExistingReplacedOnYes", true, {true}, 1, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineDownloadsTest, ARunningDownloadCanBeCancelledAndACancelledQuestionFetchesNothing)
+{
+    const QByteArray body = patterned(4 * 1024 * 1024);
+    SlowServer server(body, "slow.bin", 64 * 1024, 20);
+    WebEngineView& view = make();
+
+    // The save question cancelled: no download at all.
+    view.navigate(server.url("/first").toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.saveQuestions.size() == 1; }, kEngineWait));
+    QTest::qWait(300);
+    EXPECT_TRUE(downloads().downloads().isEmpty());
+
+    // Saved, then cancelled from the window while it runs.
+    prompts.acceptSuggestion = true;
+    view.navigate(server.url("/second").toString());
+    EngineDownload* download = awaitDownload();
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download->receivedBytes() > 0; }, kEngineWait));
+    server.hold();
+    DownloadRow* row = downloads().window()->rows().value(0);
+    ASSERT_NE(row, nullptr);
+    row->btnCancel->click();
+    ASSERT_TRUE(waitForState(download, EngineDownload::State::Cancelled));
+    EXPECT_EQ(row->lblStatus->text(), "Cancelled");
+    // No half file is left under the name.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(download->path()); }, kEngineWait))
+        << QDir(downloadFolder()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_FALSE(row->btnOpen->isVisible());
+    EXPECT_EQ(downloads().runningCount(), 0);
+    EXPECT_FALSE(download->open());
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(EngineDownloadsTest, ALocalFileTheEngineDoesNotShowIsOpenedByTheSystemAfterAsking)
+{
+    const QString file = folder.root() + "/notes.orvexdata";
+    writeFile(file, QByteArray(2048, '\x01'));
+    WebEngineView& view = make();
+
+    const EnginePrompts::SchemeAnswer answers[] = {EnginePrompts::SchemeAnswer::Refuse, EnginePrompts::SchemeAnswer::Open};
+    for (int i = 0; i < 2; ++i) {
+        prompts.schemeAnswers = {answers[i]};
+        view.navigate(file);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.schemeQuestions.size() == i + 1; }, kEngineWait));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.opened.size() == 1; }, kEngineWait));
+    EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(file));
+    // Never offered for always: a local file is asked about each time; and it is not copied.
+    EXPECT_EQ(prompts.schemeQuestions[0], QUrl::fromLocalFile(file).toString());
+    EXPECT_TRUE(prompts.saveQuestions.isEmpty());
+    EXPECT_TRUE(downloads().downloads().isEmpty());
+}

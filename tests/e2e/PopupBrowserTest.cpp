@@ -1,0 +1,242 @@
+// The pop-up blocker with the real engine against pages of a local server: the server's request
+// log tells which windows really opened.
+#include "support/MainWindowFixture.h"
+
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/InputHook.h"
+#include "mainwindow/StatusBar.h"
+#include "pages/PopupBlocker.h"
+#include "pages/TfrmPage.h"
+#include "platform/EngineProfile.h"
+#include "platform/WebEngineView.h"
+#include "support/HttpFixture.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMenu>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+constexpr int kWait = 30000;
+
+QString html(const QString& title, const QString& body = QString())
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>%2</body></html>").arg(title, body);
+}
+
+// Renames the document once it has drawn a frame, so that clicks land.
+const QString kReady = QStringLiteral(
+    "<script>addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(() => "
+    "{ document.title = 'ready'; })));</script>");
+
+// A block at the top left that a click at (100, 100) hits.
+QString block(const QString& tag, const QString& attributes, const QString& text)
+{
+    return QStringLiteral("<%1 %2 style='position:absolute;left:0;top:0;width:300px;height:200px;display:block'>%3</%1>")
+        .arg(tag, attributes, text);
+}
+}  // namespace
+
+class PopupBrowser : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        engineProfile = std::make_unique<EngineProfile>(profile.folder());
+        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
+        ctx.engines = realEngines.get();
+        server.page("/popup.html", html("Popup"));
+        server.page("/second.html", html("Second"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        realEngines.reset();
+        QTest::qWait(50);
+        engineProfile.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    // Waits on the event loop alone: the engine works through it, and sleeping between turns
+    // would slow it down far beyond the user-action window.
+    static bool spinUntil(const std::function<bool()>& done, int timeout = kWait)
+    {
+        if (done())
+            return true;
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(2);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || clock.elapsed() > timeout)
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+        return done();
+    }
+
+    // A started window showing the page; extra settings lines first.
+    TfrmPage* open(const QString& path, const QByteArray& settings = {})
+    {
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n" + settings + "\r\n");
+        start();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->popupBlocker().setSoundOutput([this] { ++sounds; });
+        window->pages().OpenText(server.url(path).toString());
+        TfrmPage* page = window->pages().activePage();
+        EXPECT_TRUE(page);
+        return page;
+    }
+    static WebEngineView* viewOf(TfrmPage* page) { return qobject_cast<WebEngineView*>(page->WB()); }
+    static QWidget* surface(TfrmPage* page)
+    {
+        QWebEngineView* view = viewOf(page)->view();
+        return view->focusProxy() ? view->focusProxy() : view;
+    }
+    bool waitForTitle(TfrmPage* page, const QString& title) const
+    {
+        return spinUntil([&] { return page->caption() == title; });
+    }
+    QString count() const { return window->tbtStatus()->stopperText(); }
+    int pages() const { return window->pages().pageCount(); }
+
+    HttpFixture server;
+    std::unique_ptr<EngineProfile> engineProfile;
+    std::unique_ptr<WebEngineFactory> realEngines;
+    int sounds = 0;
+};
+
+// Scripts that open windows nobody asked for.
+struct ScriptCase {
+    const char* name;
+    const char* script;
+};
+
+class PopupScripts : public PopupBrowser, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(PopupScripts, OpenNothingAndAreCounted)
+{
+    server.page("/opener.html", html("Opener", QString::fromLatin1(GetParam().script)));
+    TfrmPage* page = open("/opener.html");
+    ASSERT_TRUE(spinUntil([&] { return count() == "1 "; })) << count().toStdString();
+    EXPECT_EQ(sounds, 1);
+    // Nothing was loaded for it, and it was the only one.
+    ASSERT_TRUE(waitForTitle(page, "done"));
+    EXPECT_EQ(server.hits("/popup.html"), 0);
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(count(), "1 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocker, PopupScripts,
+    ::testing::Values(
+        ScriptCase{"OnLoad", "<script>window.open('/popup.html'); document.title = 'done';</script>"},
+        ScriptCase{"FromATimer",
+                   "<script>setTimeout(() => { window.open('/popup.html', 'ad', 'width=300,height=200');"
+                   " document.title = 'done'; }, 400);</script>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupBrowser, AClickOnALinkWithATargetOpensOnePage)
+{
+    server.page("/links.html", html("Links", block("a", "href='/popup.html' target='_blank'", "open") + kReady));
+    TfrmPage* opener = open("/links.html");
+    ASSERT_TRUE(waitForTitle(opener, "ready"));
+
+    QTest::mouseClick(surface(opener), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return pages() == 2; }));
+    TfrmPage* popup = nullptr;
+    for (TfrmPage* page : window->pages().pagesInTabOrder())
+        if (page != opener)
+            popup = page;
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(waitForTitle(popup, "Popup"));
+    EXPECT_EQ(count(), "0 ");
+    EXPECT_EQ(server.hits("/popup.html"), 1);
+}
+
+TEST_F(PopupBrowser, OneClickWhoseScriptOpensTwoWindowsOpensTheFirstOnly)
+{
+    server.page("/two.html",
+                html("Two", block("button",
+                                  "onclick=\"window.open('/popup.html'); window.open('/second.html'); "
+                                  "document.title = 'clicked';\"",
+                                  "two")
+                                + kReady));
+    TfrmPage* opener = open("/two.html");
+    ASSERT_TRUE(waitForTitle(opener, "ready"));
+
+    QTest::mouseClick(surface(opener), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(waitForTitle(opener, "clicked"));
+    ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1 && count() == "1 "; }));
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(server.hits("/second.html"), 0);
+}
+
+TEST_F(PopupBrowser, TheEnginesContextMenuOpensALinkInANewWindowWithoutAClick)
+{
+    server.page("/menu.html", html("Menu", block("a", "href='/popup.html'", "link") + kReady));
+    TfrmPage* opener = open("/menu.html");
+    ASSERT_TRUE(waitForTitle(opener, "ready"));
+    ASSERT_FALSE(window->inputHook().userClick());
+
+    QTest::mouseClick(surface(opener), Qt::RightButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(spinUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* newWindow = viewOf(opener)->page()->action(QWebEnginePage::OpenLinkInNewWindow);
+    ASSERT_TRUE(menu->actions().contains(newWindow));
+    // Long after any click the page had.
+    ASSERT_TRUE(spinUntil([&] { return !window->inputHook().userClick(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(newWindow).center());
+
+    ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1; }));
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(count(), "0 ");
+}
+
+TEST_F(PopupBrowser, WithTheBlockerOffEverythingOpensAndNothingIsCounted)
+{
+    server.page("/opener.html",
+                html("Opener", "<script>window.open('/popup.html'); window.open('/second.html', 'two');</script>"));
+    open("/opener.html", "StopAutoPopup=no\r\n");
+    ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1 && server.hits("/second.html") == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return pages() == 3; }));
+    EXPECT_EQ(count(), "0 ");
+    EXPECT_EQ(sounds, 0);
+}
+
+TEST_F(PopupBrowser, TenThousandScriptWindowsAreAllRefusedWhileTheWindowKeepsWorking)
+{
+    constexpr int kCalls = 10000;
+    // The engine lets go of a refused window only when the page's script gives it a moment: a
+    // loop that never does makes each further call slower, and ten thousand of them take the
+    // engine minutes, whatever the window does. So the loop pauses every hundred calls.
+    server.page("/storm.html",
+                html("Storm", QStringLiteral("<script>async function storm() { for (let i = 0; i < %1; ++i) {"
+                                             " window.open('/popup.html?' + i);"
+                                             " if (i % 100 == 99) await new Promise(r => setTimeout(r, 0)); }"
+                                             " document.title = 'over'; }"
+                                             " setTimeout(storm, 200);</script>")
+                                  .arg(kCalls)));
+    // New pages open blank: a copy of this one would ask as well.
+    TfrmPage* storm = open("/storm.html", "DefaultNewPage=0\r\n");
+
+    // While the page keeps asking, the user opens a page of his own.
+    ASSERT_TRUE(spinUntil([&] { return window->popupBlocker().blockedCount() >= 50; }));
+    ASSERT_LT(window->popupBlocker().blockedCount(), kCalls);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return pages() == 2; }));
+    EXPECT_LT(window->popupBlocker().blockedCount(), kCalls);
+
+    ASSERT_TRUE(spinUntil([&] { return window->popupBlocker().blockedCount() == kCalls; }, 280000))
+        << count().toStdString();
+    EXPECT_TRUE(waitForTitle(storm, "over"));
+    EXPECT_EQ(count(), QStringLiteral("%1 ").arg(kCalls));
+    EXPECT_EQ(server.hits("/popup.html"), 0);
+    EXPECT_EQ(pages(), 2);
+}

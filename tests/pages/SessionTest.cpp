@@ -1,0 +1,452 @@
+// Saved pages, the start-up restore, the exit decision and the recent pages, through the real
+// main window with scripted engines.
+#include "support/MainWindowFixture.h"
+
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/MessageTexts.h"
+#include "pages/RecentPages.h"
+#include "pages/SessionFiles.h"
+#include "pages/TabButton.h"
+#include "pages/TfrmExit.h"
+#include "pages/TfrmPage.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cctype>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+constexpr const char* kHead = "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n";
+
+QByteArray lines(const QStringList& list)
+{
+    QByteArray out;
+    for (const QString& line : list)
+        out += line.toUtf8() + "\r\n";
+    return out;
+}
+
+// Answers the exit dialog as a user would once it shows: the choice, then the button. Records
+// what the dialog looked like.
+class ExitDialogAnswerer {
+public:
+    ExitDialogAnswerer(int choice, const char* button)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, choice, button] {
+            auto* dialog = qobject_cast<TfrmExit*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++shown;
+            startedOnPrompt = dialog->chbPromptExit->isChecked();
+            yesIsDefault = dialog->btnYes->isDefault();
+            QRadioButton* radios[] = {dialog->chbPromptExit, dialog->chbSaveExit, dialog->chbExitDirectly};
+            radios[choice]->click();
+            const QString b = QString::fromLatin1(button);
+            (b == "Yes" ? dialog->btnYes : b == "No" ? dialog->btnNo : dialog->btnCancel)->click();
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+    bool startedOnPrompt = false;
+    bool yesIsDefault = false;
+
+private:
+    QTimer m_timer;
+};
+}  // namespace
+
+class Session : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        writeSettingsFile(QByteArray(kHead) + "\r\n");
+    }
+    PageManager& pm() { return window->pages(); }
+    RecentPages& recent() { return window->session().recent(); }
+    ScriptedEngine* engineOf(TfrmPage* page) { return static_cast<ScriptedEngine*>(page->WB()); }
+    // A page loaded at the address with the title.
+    TfrmPage* load(const QString& address, const QString& title = QString())
+    {
+        pm().OpenText(address);
+        TfrmPage* page = pm().pagesInTabOrder().last();
+        engineOf(page)->simulateLoad(address, title.isEmpty() ? address : title);
+        return page;
+    }
+    void closePage(TfrmPage* page)
+    {
+        pm().postClose(page);
+        PageManager::processPending();
+    }
+    QByteArray file(const char* name) const
+    {
+        QFile f(profile.file(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void putFile(const char* name, const QByteArray& bytes)
+    {
+        QFile f(profile.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList addresses()
+    {
+        QStringList out;
+        for (TfrmPage* page : pm().pagesInZOrder())
+            out << page->address();
+        return out;
+    }
+    void run(const char* name)
+    {
+        window->commands().runUpdates();
+        window->commands()[name]->trigger();
+    }
+    QStringList menuTexts(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// "pages.dat" while the program runs
+
+TEST_F(Session, PageListFollowsTheOpenPagesActiveFirst)
+{
+    writeSettingsFile(QByteArray(kHead) + "ConfirmCloseExcept=no\r\n\r\n");
+    start();
+    TfrmPage* a = load("http://127.0.0.1/a");
+    load("http://127.0.0.1/b");
+    TfrmPage* c = load("http://127.0.0.1/c");
+    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/c", "http://127.0.0.1/b", "http://127.0.0.1/a"}));
+
+    // A blank page is never listed; a navigation end writes the list in the current z-order.
+    pm().CreatePage(false, true);
+    a->bringToFront();
+    engineOf(a)->simulateLoad("http://127.0.0.1/a2", "A2");
+    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2", "http://127.0.0.1/c", "http://127.0.0.1/b"}));
+
+    closePage(c);
+    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2", "http://127.0.0.1/b"}));
+
+    // The page that stays after closing the others is still listed.
+    a->bringToFront();
+    run("actCloseExcept");
+    PageManager::processPending();
+    ASSERT_EQ(pm().pageCount(), 1);
+    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2"}));
+
+    closePage(a);
+    EXPECT_EQ(file("pages.dat"), QByteArray());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start-up restore
+
+struct RestoreCase {
+    const char* name;
+    const char* properlyClosed;  // nullptr: the key is missing
+    QByteArray pagesDat;         // "<missing>": no file
+    std::deque<bool> answers;
+    bool asks;
+    QStringList opened;  // in the order they open
+};
+
+class SessionRestore : public Session, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(SessionRestore, LastPagesComeBackAsTheLastRunEnded)
+{
+    const RestoreCase& c = GetParam();
+    QByteArray ini = kHead;
+    if (c.properlyClosed)
+        ini += QByteArray("ProperlyClosed=") + c.properlyClosed + "\r\n";
+    writeSettingsFile(ini + "\r\n");
+    if (c.pagesDat != "<missing>")
+        putFile("pages.dat", c.pagesDat);
+    prompts.answers = c.answers;
+    start();
+
+    EXPECT_EQ(prompts.questions, c.asks ? QStringList{MessageText("scfmRecover")} : QStringList());
+    EXPECT_EQ(opened, c.opened);
+    // The page that was active comes back in front; the list is the open pages again.
+    QStringList inFront = c.opened;
+    std::reverse(inFront.begin(), inFront.end());
+    EXPECT_EQ(addresses(), inFront);
+    if (c.pagesDat == "<missing>")
+        EXPECT_EQ(file("pages.dat"), "<missing>");
+    else
+        EXPECT_EQ(file("pages.dat"), lines(inFront));
+    EXPECT_FALSE(QFile::exists(window->session().restoreFile()));
+    EXPECT_EQ(fileValue("ProperlyClosed"), "no");
+}
+
+const QByteArray kThree = "http://127.0.0.1/active\r\nhttp://127.0.0.1/2\r\nhttp://127.0.0.1/3\r\n";
+const QStringList kThreeOpened{"http://127.0.0.1/3", "http://127.0.0.1/2", "http://127.0.0.1/active"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SessionRestore,
+    ::testing::Values(RestoreCase{"saved exit", "yes", kThree, {}, false, kThreeOpened},
+                      RestoreCase{"first start", nullptr, kThree, {}, false, kThreeOpened},
+                      RestoreCase{"crash, Yes", "no", kThree, {true}, true, kThreeOpened},
+                      RestoreCase{"crash, No", "no", kThree, {false}, true, {}},
+                      RestoreCase{"crash, damaged file", "no",
+                                  QByteArray("\r\nhttp://127.0.0.1/a\r\n\x01\x02\x03\r\n") + QByteArray(80000, 'z') +
+                                      "\r\nhttp://127.0.0.1/b",
+                                  {true}, true, {"http://127.0.0.1/b", "http://127.0.0.1/a"}},
+                      RestoreCase{"empty file", "no", "", {}, false, {}},
+                      RestoreCase{"no file", "no", "<missing>", {}, false, {}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+namespace {
+// A question whose answer comes after a look at the profile: the moment the program could die.
+class SnapshotPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> onAsk;
+    bool askYesNo(QWidget* parent, const QString& text) override
+    {
+        if (onAsk)
+            onAsk();
+        return ScriptedPrompts::askYesNo(parent, text);
+    }
+};
+}  // namespace
+
+TEST_F(Session, ADeathDuringTheRestoreLosesNoPage)
+{
+    SnapshotPrompts asking;
+    ctx.prompts = &asking;
+    writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=no\r\n\r\n");
+    putFile("pages.dat", lines({"http://127.0.0.1/b", "http://127.0.0.1/a"}));
+    ctx.commandLine.parameters = {"http://127.0.0.1/cmd"};
+
+    // While the question is open, the command-line page finishes loading: the list follows it.
+    QHash<QString, QByteArray> atQuestion;
+    asking.onAsk = [&] {
+        engines.last()->emitNavigateComplete("http://127.0.0.1/cmd");
+        for (const char* name : {"pages.dat", "pages.dat.restoring", "obrowser.ini"})
+            atQuestion.insert(name, file(name));
+    };
+    asking.answers = {false};
+    start();
+    EXPECT_EQ(atQuestion.value("pages.dat"), lines({"http://127.0.0.1/cmd"}));
+    EXPECT_EQ(atQuestion.value("pages.dat.restoring"), lines({"http://127.0.0.1/b", "http://127.0.0.1/a"}));
+
+    // The program dies at that moment: the next start finds the files as they were then.
+    window.reset();
+    CloseSettings();
+    for (auto it = atQuestion.cbegin(); it != atQuestion.cend(); ++it)
+        putFile(it.key().toLatin1().constData(), it.value());
+    ctx.commandLine.parameters.clear();
+    asking.onAsk = nullptr;
+    asking.answers = {true};
+    opened.clear();
+    start();
+    EXPECT_EQ(asking.questions.size(), 2);
+    EXPECT_EQ(opened, (QStringList{"http://127.0.0.1/a", "http://127.0.0.1/b", "http://127.0.0.1/cmd"}));
+    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/cmd", "http://127.0.0.1/b", "http://127.0.0.1/a"}));
+    EXPECT_FALSE(QFile::exists(window->session().restoreFile()));
+    window.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The close query
+
+struct CloseQueryCase {
+    const char* name;
+    int pages;  // loaded pages; -1: one blank page only
+    const char* actionWhenExit;
+    bool saveAndExit;
+    const char* button;  // the exit dialog's answer, nullptr when it must not show
+    int choice;          // its radio button: 0 ask, 1 save, 2 exit directly
+    const char* pagesDat;  // "list", "empty" or "untouched"
+    const char* actionWritten;
+    bool closes;
+};
+
+class SessionCloseQuery : public Session, public ::testing::WithParamInterface<CloseQueryCase> {};
+
+TEST_P(SessionCloseQuery, ExitSavesDropsOrAsksAsChosen)
+{
+    const CloseQueryCase& c = GetParam();
+    writeSettingsFile(QByteArray(kHead) + "ActionWhenExit=" + c.actionWhenExit + "\r\n\r\n");
+    start();
+    if (c.pages < 0)
+        pm().CreatePage(false, true);
+    for (int i = 0; i < c.pages; ++i)
+        load(QStringLiteral("http://127.0.0.1/%1").arg(i));
+    const QByteArray marker = "http://127.0.0.1/marker\r\n";
+    putFile("pages.dat", marker);
+
+    QSignalSpy accepted(window.get(), &TfrmOrvexBrowser::closeAccepted);
+    ExitDialogAnswerer answerer(c.choice, c.button ? c.button : "Cancel");
+    run(c.saveAndExit ? "actSaveExit" : "actExit");
+
+    EXPECT_EQ(answerer.shown, c.button ? 1 : 0);
+    if (c.button) {
+        EXPECT_TRUE(answerer.startedOnPrompt);
+        EXPECT_TRUE(answerer.yesIsDefault);
+    }
+    EXPECT_EQ(accepted.count(), c.closes ? 1 : 0);
+    const QString pagesDat = QString::fromLatin1(c.pagesDat);
+    if (pagesDat == "list")
+        EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/1", "http://127.0.0.1/0"}));
+    else if (pagesDat == "empty")
+        EXPECT_EQ(file("pages.dat"), QByteArray());
+    else
+        EXPECT_EQ(file("pages.dat"), marker);
+    if (c.closes) {
+        EXPECT_EQ(fileValue("ActionWhenExit"), c.actionWritten);
+        EXPECT_EQ(fileValue("ProperlyClosed"), "yes");
+    } else {
+        EXPECT_FALSE(window->shuttingDown());
+        EXPECT_EQ(ReadSetting("ActionWhenExit"), c.actionWritten);
+        EXPECT_EQ(pm().pageCount(), c.pages);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SessionCloseQuery,
+    ::testing::Values(
+        CloseQueryCase{"NoPage", 0, "0", false, nullptr, 0, "untouched", "0", true},
+        CloseQueryCase{"OnlyBlankAsk", -1, "0", false, nullptr, 0, "untouched", "0", true},
+        CloseQueryCase{"OnlyBlankSave", -1, "1", false, nullptr, 0, "untouched", "1", true},
+        CloseQueryCase{"Save", 2, "1", false, nullptr, 0, "list", "1", true},
+        CloseQueryCase{"AskYesKeepAsking", 2, "0", false, "Yes", 0, "list", "0", true},
+        CloseQueryCase{"AskYesAlwaysSave", 2, "0", false, "Yes", 1, "list", "1", true},
+        CloseQueryCase{"AskNoAlwaysExit", 2, "0", false, "No", 2, "empty", "2", true},
+        CloseQueryCase{"AskNoKeepAsking", 2, "0", false, "No", 0, "empty", "0", true},
+        CloseQueryCase{"AskCancelWritesNothing", 2, "0", false, "Cancel", 2, "untouched", "0", false},
+        CloseQueryCase{"ExitDirectly", 2, "2", false, nullptr, 0, "empty", "2", true},
+        CloseQueryCase{"UnknownAction", 2, "7", false, nullptr, 0, "untouched", "7", true},
+        CloseQueryCase{"SaveAndExitOverExitDirectly", 2, "2", true, nullptr, 0, "list", "2", true},
+        CloseQueryCase{"SaveAndExitAsksNothing", 2, "0", true, nullptr, 0, "list", "0", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Recent pages
+
+TEST_F(Session, ExitRecordsTheOpenPagesAsRecentPages)
+{
+    writeSettingsFile(QByteArray(kHead) + "ActionWhenExit=1\r\n\r\n");
+    start();
+    TfrmPage* a = load("http://127.0.0.1/a", "A");
+    load("http://127.0.0.1/b", "B");
+    load("http://127.0.0.1/c", "C");
+    a->bringToFront();
+    run("actExit");
+    ASSERT_TRUE(window->shuttingDown());
+    // In z-order, the active page first: the page furthest behind is the newest.
+    EXPECT_EQ(file("recents.dat"),
+              lines({"A", "http://127.0.0.1/a", "C", "http://127.0.0.1/c", "B", "http://127.0.0.1/b"}));
+    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a", "http://127.0.0.1/c", "http://127.0.0.1/b"}));
+    // Pages released after the shutdown record nothing more.
+    window.reset();
+    EXPECT_EQ(file("recents.dat"),
+              lines({"A", "http://127.0.0.1/a", "C", "http://127.0.0.1/c", "B", "http://127.0.0.1/b"}));
+}
+
+TEST_F(Session, RecentMenuKeepsTheNewestPagesNewestFirst)
+{
+    start();
+    const QString sixty = QString(60, QLatin1Char('x'));
+    for (int i = 0; i < 30; ++i) {
+        QString title = QStringLiteral("Page %1").arg(i);
+        if (i == 5)
+            title = "Fish & Chips";
+        else if (i == 7)
+            title = "about:blank";
+        else if (i == 20)
+            title = sixty;
+        closePage(load(QStringLiteral("http://127.0.0.1/%1").arg(i), title));
+    }
+    // Page 10 again: its entry moves to the top instead of appearing twice.
+    closePage(load("http://127.0.0.1/10", "Page 10 again"));
+
+    QStringList expected{MessageText("sOpenAllRecents"), "-", "Page 10 again"};
+    for (int i = 29; i >= 5; --i) {
+        if (i == 10)
+            continue;
+        expected << (i == 5 ? QStringLiteral("Fish && Chips")
+                     : i == 7 ? QStringLiteral("http://127.0.0.1/7")
+                     : i == 20 ? QString(50, QLatin1Char('x')) + "..."
+                               : QStringLiteral("Page %1").arg(i));
+    }
+    expected << "-" << MessageText("sClearAllRecents");
+    EXPECT_EQ(menuTexts(recent().mRecents()), expected);
+    EXPECT_EQ(recent().mRecents()->actions().at(2)->toolTip(), "http://127.0.0.1/10");
+    EXPECT_EQ(file("recents.dat").count("\r\n"), 50);
+    EXPECT_TRUE(file("recents.dat").endsWith("Page 10 again\r\nhttp://127.0.0.1/10\r\n"));
+}
+
+TEST_F(Session, RecentMenuOpensAndClearsItsPages)
+{
+    putFile("recents.dat", lines({"A", "http://127.0.0.1/a", "B", "http://127.0.0.1/b", "dangling"}));
+    start();
+    QMenu* menu = recent().mRecents();
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    ASSERT_EQ(menuTexts(menu),
+              (QStringList{MessageText("sOpenAllRecents"), "-", "B", "A", "-", MessageText("sClearAllRecents")}));
+
+    // With no page open an item opens a new page; then it uses the active one.
+    menu->actions().at(3)->trigger();
+    ASSERT_EQ(pm().pageCount(), 1);
+    EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, "http://127.0.0.1/a");
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(pm().pageCount(), 1);
+    EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, "http://127.0.0.1/b");
+
+    // All of them, newest first, in new pages; the list stays.
+    menu->actions().at(0)->trigger();
+    ASSERT_EQ(pm().pageCount(), 3);
+    const QList<TfrmPage*> tabs = pm().pagesInTabOrder();
+    EXPECT_EQ(engineOf(tabs.at(1))->lastNavigated, "http://127.0.0.1/b");
+    EXPECT_EQ(engineOf(tabs.at(2))->lastNavigated, "http://127.0.0.1/a");
+    EXPECT_EQ(recent().list().size(), 5);
+
+    // Clearing asks; No keeps the list, Yes empties the file and the menu.
+    prompts.answers = {false, true};
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.questions.size() == 1; }, 2000));
+    EXPECT_EQ(menuTexts(menu).size(), 6);
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.questions.size() == 2; }, 2000));
+    EXPECT_EQ(prompts.questions.last(), MessageText("scfmClearRecent"));
+    EXPECT_EQ(menuTexts(menu), QStringList{"[Empty]"});
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
+    EXPECT_EQ(file("recents.dat"), QByteArray());
+}
+
+TEST_F(Session, RecentMenuEntriesFollowTheirSettings)
+{
+    writeSettingsFile(QByteArray(kHead) + "EnableOpenAllRecent=no\r\nEnableClearRecent=no\r\n\r\n");
+    putFile("recents.dat", lines({"A", "http://127.0.0.1/a"}));
+    start();
+    EXPECT_EQ(menuTexts(recent().mRecents()), QStringList{"A"});
+}
+
+TEST_F(Session, DisabledRecentPagesRecordNothing)
+{
+    writeSettingsFile(QByteArray(kHead) + "EnableRecentPages=no\r\nActionWhenExit=1\r\n\r\n");
+    const QByteArray before = lines({"A", "http://127.0.0.1/a"});
+    putFile("recents.dat", before);
+    start();
+    EXPECT_FALSE(recent().mRecents()->menuAction()->isVisible());
+    closePage(load("http://127.0.0.1/b", "B"));
+    load("http://127.0.0.1/c", "C");
+    run("actExit");
+    ASSERT_TRUE(window->shuttingDown());
+    EXPECT_EQ(file("recents.dat"), before);
+}
