@@ -181,7 +181,9 @@ void WebEngineView::navigate(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    const QUrl url = QUrl::fromUserInput(trimmed, QDir::currentPath(), QUrl::AssumeLocalFile);
+    // An existing file (a relative path from the command line included) opens as a file;
+    // anything else without a scheme is a web address, "127.0.0.1:8080/page.html" too.
+    const QUrl url = QUrl::fromUserInput(trimmed, QDir::currentPath());
     // A typed link for another program; one letter is a drive, not a scheme.
     if (url.isValid() && url.scheme().size() > 1 && !IsEngineScheme(url.scheme())) {
         QMetaObject::invokeMethod(this, [this, url] { openWithSystem(url); }, Qt::QueuedConnection);
@@ -550,6 +552,9 @@ void WebEngineView::showStopped(bool stopped)
         m_stack->addWidget(m_stoppedNotice);
     }
     m_stack->setCurrentWidget(stopped ? static_cast<QWidget*>(m_stoppedNotice) : m_view);
+    // Back to the view: it is hidden again when another page covers it.
+    if (!stopped && covered())
+        setCovered(true);
 }
 
 // New windows and window requests -------------------------------------------------------------
@@ -770,6 +775,9 @@ void WebEngineView::reloadWithCharset(const QString& charset)
 void WebEngineView::setCovered(bool covered)
 {
     Engine::setCovered(covered);
+    // A stopped page shows its notice; its view stays hidden until the page loads again.
+    if (m_stopped)
+        return;
     // A hidden view gives its drawing surfaces back; a covered page never holds the focus.
     if (covered && m_view->hasFocus())
         return;

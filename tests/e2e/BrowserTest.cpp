@@ -141,3 +141,13 @@ TEST_F(Browser, EncodingCommandDecodesThePageAgainInTheChosenCharacterSet)
     window->commands()["actTSLargest"]->trigger();
     EXPECT_EQ(page->WB()->zoomLevel(), 4);
 }
+
+TEST_F(Browser, AnAddressWithoutSchemeFromTheCommandLineIsAWebAddress)
+{
+    ctx.commandLine.parameters = {QStringLiteral("127.0.0.1:%1/one.html").arg(server.port())};
+    start();
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(waitForTitle(page, "Page One"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->address() == url("/one.html"); }, kWait));
+}
