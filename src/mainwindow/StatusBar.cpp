@@ -87,6 +87,7 @@ StatusBar::StatusBar(QWidget* parent) : QToolBar(parent)
     fpStopperText = new QLabel(QStringLiteral("0 "), fpStopper);
     fpStopperText->setObjectName("fpStopperText");
     fpStopperText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fpStopper->setToolTip(QStringLiteral("The number of blocked popup pages."));
     fpStopper->layout()->addWidget(ImgVolume);
     fpStopper->layout()->addWidget(ImgMute);
     fpStopper->layout()->addWidget(fpStopperText);

@@ -2,6 +2,7 @@
 // log tells which windows really opened.
 #include "support/MainWindowFixture.h"
 
+#include "finding/AddressBar.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/StatusBar.h"
@@ -13,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QComboBox>
 #include <QMenu>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -210,33 +212,50 @@ TEST_F(PopupBrowser, WithTheBlockerOffEverythingOpensAndNothingIsCounted)
     EXPECT_EQ(sounds, 0);
 }
 
-TEST_F(PopupBrowser, TenThousandScriptWindowsAreAllRefusedWhileTheWindowKeepsWorking)
+// A page that asks for windows in a loop that never lets go. Each window the script can still
+// reach costs the engine's renderer more than the one before, so that ten thousand of them keep
+// it busy for minutes whatever the shell does; windows opened without their opener cost it
+// little. Both reach the blocker one by one.
+struct StormCase {
+    const char* name;
+    int calls;
+    const char* features;
+};
+
+class PopupStorm : public PopupBrowser, public ::testing::WithParamInterface<StormCase> {};
+
+TEST_P(PopupStorm, EveryWindowIsRefusedWhileTheWindowKeepsWorking)
 {
-    constexpr int kCalls = 10000;
-    // The engine lets go of a refused window only when the page's script gives it a moment: a
-    // loop that never does makes each further call slower, and ten thousand of them take the
-    // engine minutes, whatever the window does. So the loop pauses every hundred calls.
+    const StormCase& c = GetParam();
     server.page("/storm.html",
-                html("Storm", QStringLiteral("<script>async function storm() { for (let i = 0; i < %1; ++i) {"
-                                             " window.open('/popup.html?' + i);"
-                                             " if (i % 100 == 99) await new Promise(r => setTimeout(r, 0)); }"
-                                             " document.title = 'over'; }"
-                                             " setTimeout(storm, 200);</script>")
-                                  .arg(kCalls)));
-    // New pages open blank: a copy of this one would ask as well.
-    TfrmPage* storm = open("/storm.html", "DefaultNewPage=0\r\n");
+                html("Storm", QStringLiteral("<script>setTimeout(() => { for (let i = 0; i < %1; ++i)"
+                                             " window.open('/popup.html?' + i, '_blank', '%2');"
+                                             " document.title = 'over'; }, 200);</script>")
+                                  .arg(c.calls)
+                                  .arg(QString::fromLatin1(c.features))));
+    TfrmPage* storm = open("/storm.html");
+    QComboBox* address = window->tbtAddressBar()->cbAddress;
+    auto inAddressBox = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == address || address->isAncestorOf(f));
+    };
+    ASSERT_FALSE(inAddressBox());
 
-    // While the page keeps asking, the user opens a page of his own.
+    // While the page keeps asking, the user's key gets its turn.
     ASSERT_TRUE(spinUntil([&] { return window->popupBlocker().blockedCount() >= 50; }));
-    ASSERT_LT(window->popupBlocker().blockedCount(), kCalls);
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_TRUE(spinUntil([&] { return pages() == 2; }));
-    EXPECT_LT(window->popupBlocker().blockedCount(), kCalls);
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    ASSERT_TRUE(spinUntil(inAddressBox));
+    EXPECT_LT(window->popupBlocker().blockedCount(), c.calls);
 
-    ASSERT_TRUE(spinUntil([&] { return window->popupBlocker().blockedCount() == kCalls; }, 280000))
+    ASSERT_TRUE(spinUntil([&] { return window->popupBlocker().blockedCount() == c.calls; }, 280000))
         << count().toStdString();
     EXPECT_TRUE(waitForTitle(storm, "over"));
-    EXPECT_EQ(count(), QStringLiteral("%1 ").arg(kCalls));
+    EXPECT_EQ(count(), QStringLiteral("%1 ").arg(c.calls));
     EXPECT_EQ(server.hits("/popup.html"), 0);
-    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(pages(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocker, PopupStorm,
+                         ::testing::Values(StormCase{"TenThousandWithoutTheirOpener", 10000, "noopener"},
+                                           StormCase{"AThousandKeepingTheirOpener", 1000, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

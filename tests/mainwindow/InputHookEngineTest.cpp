@@ -104,7 +104,11 @@ protected:
         surface(p)->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == surface(p); }));
     }
-    QStringList keysSeen(TfrmPage* p) { return evaluate(p, "keys").toStringList(); }
+    // The keys the page's script saw go down, without the modifier keys themselves.
+    QStringList keysSeen(TfrmPage* p)
+    {
+        return evaluate(p, "keys.filter(k => !['Control', 'Shift', 'Alt', 'AltGraph', 'Meta'].includes(k))").toStringList();
+    }
     void press(TfrmPage* p, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(surface(p), key, modifiers);
@@ -171,6 +175,12 @@ TEST_F(EngineKeys, ThePageKeepsItsTypingKeysAndAltGrCharacters)
     ASSERT_TRUE(waitForTitle(p, "A ready"));
     focusIn(p);
     evaluate(p, "document.getElementById('q').focus()");
+    // The engine takes keys a moment after it took the focus; the ones before go nowhere.
+    ASSERT_TRUE(spinUntil([&] {
+        QTest::keyClick(surface(p), Qt::Key_Z);
+        return spinUntil([&] { return evaluate(p, "document.getElementById('q').value").toString().contains('z'); }, 100);
+    }));
+    evaluate(p, "document.getElementById('q').value = ''; keys = []");
 
     // AltGr as the X keyboard sends it: its own modifier and the character.
     QTest::sendKeyEvent(QTest::Click, surface(p), Qt::Key(0x142), QString::fromUtf8("ł"), Qt::GroupSwitchModifier);
@@ -182,7 +192,7 @@ TEST_F(EngineKeys, ThePageKeepsItsTypingKeysAndAltGrCharacters)
     // AltGr as other keyboards send it, Ctrl with Alt: no command runs.
     QTest::sendKeyEvent(QTest::Click, surface(p), Qt::Key_N, QString::fromUtf8("ń"), Qt::ControlModifier | Qt::AltModifier);
     QTest::sendKeyEvent(QTest::Click, surface(p), Qt::Key_W, QString::fromUtf8("ẃ"), Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_TRUE(spinUntil([&] { return keysSeen(p).size() >= 5; }));
+    ASSERT_TRUE(spinUntil([&] { return keysSeen(p).size() >= 6; })) << keysSeen(p).join(' ').toStdString();
     EXPECT_EQ(window->pages().pageCount(), 1);
     EXPECT_EQ(triggered["actNew"], 0);
     EXPECT_EQ(triggered["actClose"], 0);
