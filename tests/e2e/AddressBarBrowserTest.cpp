@@ -1,6 +1,6 @@
 // Typed addresses in the main window on the real engine, against pages of a local server and
 // a local file.
-#include "support/MainWindowFixture.h"
+#include "support/RealEngineWindowFixture.h"
 
 #include "finding/AddressBar.h"
 #include "pages/TfrmPage.h"
@@ -16,26 +16,15 @@ namespace {
 constexpr int kWait = 20000;
 }
 
-class AddressBrowser : public MainWindowFixture {
+class AddressBrowser : public RealEngineWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        engineProfile = std::make_unique<EngineProfile>(profile.folder());
-        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
-        ctx.engines = realEngines.get();
+        RealEngineWindowFixture::SetUp();
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
         server.page("/one.html", "<html><head><title>Page One</title></head><body>one</body></html>");
         server.page("/page.html", "<html><head><title>Typed Page</title></head><body>typed</body></html>");
         server.page("/other.html", "<html><head><title>Other Page</title></head><body>other</body></html>");
-    }
-    void TearDown() override
-    {
-        window.reset();
-        realEngines.reset();
-        QTest::qWait(50);
-        engineProfile.reset();
-        MainWindowFixture::TearDown();
     }
     void enter(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -50,8 +39,6 @@ protected:
     QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(server.port()); }
 
     HttpFixture server;
-    std::unique_ptr<EngineProfile> engineProfile;
-    std::unique_ptr<WebEngineFactory> realEngines;
 };
 
 TEST_F(AddressBrowser, EnterLoadsTheTypedAddressInTheActivePageAndShiftEnterInANewOne)

@@ -1,5 +1,5 @@
 // The main window with the real engine against pages of a local server.
-#include "support/MainWindowFixture.h"
+#include "support/RealEngineWindowFixture.h"
 
 #include "mainwindow/CommandTable.h"
 #include "pages/TabButton.h"
@@ -14,14 +14,11 @@ namespace {
 constexpr int kWait = 20000;
 }
 
-class Browser : public MainWindowFixture {
+class Browser : public RealEngineWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        engineProfile = std::make_unique<EngineProfile>(profile.folder());
-        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
-        ctx.engines = realEngines.get();
+        RealEngineWindowFixture::SetUp();
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
         server.page("/one.html", "<html><head><title>Page One</title></head><body>one</body></html>");
         server.page("/two.html", "<html><head><title>Page Two</title></head><body>two</body></html>");
@@ -31,14 +28,6 @@ protected:
         server.page("/closing.html", "<html><head><title>Closing</title></head><body>"
                                      "<script>setTimeout(function() { window.close(); }, 100);</script></body></html>");
     }
-    void TearDown() override
-    {
-        window.reset();
-        realEngines.reset();
-        QTest::qWait(50);
-        engineProfile.reset();
-        MainWindowFixture::TearDown();
-    }
     QString url(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
     bool waitForTitle(TfrmPage* page, const QString& title)
     {
@@ -46,8 +35,6 @@ protected:
     }
 
     HttpFixture server;
-    std::unique_ptr<EngineProfile> engineProfile;
-    std::unique_ptr<WebEngineFactory> realEngines;
 };
 
 TEST_F(Browser, TitleAndAddressReachTheTabAndTheCaption)

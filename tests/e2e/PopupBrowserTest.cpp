@@ -1,6 +1,6 @@
 // The pop-up blocker with the real engine against pages of a local server: the server's request
 // log tells which windows really opened.
-#include "support/MainWindowFixture.h"
+#include "support/RealEngineWindowFixture.h"
 
 #include "finding/AddressBar.h"
 #include "mainwindow/CommandTable.h"
@@ -41,24 +41,13 @@ QString block(const QString& tag, const QString& attributes, const QString& text
 }
 }  // namespace
 
-class PopupBrowser : public MainWindowFixture {
+class PopupBrowser : public RealEngineWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        engineProfile = std::make_unique<EngineProfile>(profile.folder());
-        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
-        ctx.engines = realEngines.get();
+        RealEngineWindowFixture::SetUp();
         server.page("/popup.html", html("Popup"));
         server.page("/second.html", html("Second"));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        realEngines.reset();
-        QTest::qWait(50);
-        engineProfile.reset();
-        MainWindowFixture::TearDown();
     }
 
     // Waits on the event loop alone: the engine works through it, and sleeping between turns
@@ -108,8 +97,6 @@ protected:
     int pages() const { return window->pages().pageCount(); }
 
     HttpFixture server;
-    std::unique_ptr<EngineProfile> engineProfile;
-    std::unique_ptr<WebEngineFactory> realEngines;
     int sounds = 0;
 };
 

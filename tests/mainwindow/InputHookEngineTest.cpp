@@ -1,6 +1,6 @@
 // The application-wide keys with the focus inside a real engine's page, against pages of a
 // local server.
-#include "support/MainWindowFixture.h"
+#include "support/RealEngineWindowFixture.h"
 
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/InputHook.h"
@@ -31,26 +31,15 @@ QString page(const QString& title)
 }
 }  // namespace
 
-class EngineKeys : public MainWindowFixture {
+class EngineKeys : public RealEngineWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        engineProfile = std::make_unique<EngineProfile>(profile.folder());
-        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
-        ctx.engines = realEngines.get();
+        RealEngineWindowFixture::SetUp();
         server.page("/a.html", page("A"));
         server.page("/b.html", page("B"));
         server.page("/answer.html", "<html><head><title>Answer</title></head><body>answer</body></html>");
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nDefaultNewPage=0\r\n\r\n");
-    }
-    void TearDown() override
-    {
-        window.reset();
-        realEngines.reset();
-        QTest::qWait(50);
-        engineProfile.reset();
-        MainWindowFixture::TearDown();
     }
 
     // The event loop alone turns while waiting, as it does for the engine in the program.
@@ -115,8 +104,6 @@ protected:
     }
 
     HttpFixture server;
-    std::unique_ptr<EngineProfile> engineProfile;
-    std::unique_ptr<WebEngineFactory> realEngines;
     QHash<QString, int> triggered;
 };
 

@@ -1,0 +1,33 @@
+// The main window of MainWindowFixture with the program's own engine: Qt WebEngine views on a
+// persistent profile in the test's profile folder.
+#pragma once
+
+#include "platform/EngineProfile.h"
+#include "platform/WebEngineView.h"
+#include "support/MainWindowFixture.h"
+
+#include <QTest>
+#include <memory>
+
+class RealEngineWindowFixture : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        engineProfile = std::make_unique<EngineProfile>(profile.folder());
+        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
+        ctx.engines = realEngines.get();
+    }
+    void TearDown() override
+    {
+        // The pages go before the profile they live on.
+        window.reset();
+        realEngines.reset();
+        QTest::qWait(50);
+        engineProfile.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    std::unique_ptr<EngineProfile> engineProfile;
+    std::unique_ptr<WebEngineFactory> realEngines;
+};
