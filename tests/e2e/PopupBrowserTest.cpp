@@ -50,25 +50,6 @@ protected:
         server.page("/second.html", html("Second"));
     }
 
-    // Waits on the event loop alone: the engine works through it, and sleeping between turns
-    // would slow it down far beyond the user-action window.
-    static bool spinUntil(const std::function<bool()>& done, int timeout = kWait)
-    {
-        if (done())
-            return true;
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done() || clock.elapsed() > timeout)
-                loop.quit();
-        });
-        poll.start();
-        loop.exec();
-        return done();
-    }
 
     // A started window showing the page; extra settings lines first.
     TfrmPage* open(const QString& path, const QByteArray& settings = {})

@@ -42,24 +42,6 @@ protected:
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nDefaultNewPage=0\r\n\r\n");
     }
 
-    // The event loop alone turns while waiting, as it does for the engine in the program.
-    static bool spinUntil(const std::function<bool()>& done, int timeout = kWait)
-    {
-        if (done())
-            return true;
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done() || clock.elapsed() > timeout)
-                loop.quit();
-        });
-        poll.start();
-        loop.exec();
-        return done();
-    }
     void startWindow()
     {
         start();
