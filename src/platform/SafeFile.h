@@ -1,0 +1,53 @@
+// The one way the program reads and replaces its own files. Writes are atomic and checked to the
+// last byte; reads take regular files only, never block and never read without bound. Files,
+// links and hand-overs are outside data until read.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+enum class FileStatus {
+    Ok,
+    Missing,      // nothing at the path (a read of a missing file is an empty file to most callers)
+    NotRegular,   // a device, a FIFO, a folder, a socket, a dangling link: left alone
+    TooLarge,     // a read: the file is over the bound; `bytes` holds its first `maxBytes`
+    Failed,       // the system refused (permissions, a full disk, an I/O error)
+};
+
+struct FileReadResult {
+    FileStatus status = FileStatus::Missing;
+    QByteArray bytes;
+    QString error;  // the system's reason, for the message
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+struct FileWriteResult {
+    FileStatus status = FileStatus::Failed;
+    QString error;
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+// Reads the whole file when it is a regular file (a link to one counts) of at most `maxBytes`.
+// Opening never waits (a FIFO is refused, not read).
+FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes);
+
+// Replaces the file with `bytes`: a temporary file beside it is written, every byte checked,
+// synced to the disk and only then renamed over the target, so a crash or a full disk leaves the
+// old file whole. A link is written through to the regular file it names; anything that is not a
+// regular file (a device, a FIFO, a dangling link) is refused and left as it is. The folder is
+// made when missing. A failure goes to the file-problem handler as well as to the caller.
+FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Where failures to keep a file are told to the user. The handler is called at most once per
+// file and run (a full disk must not become a storm of messages); with none set, they go to the
+// log. `message` is in the program's words, naming the file and the system's reason.
+using FileProblemHandler = std::function<void(const QString& path, const QString& message)>;
+void SetFileProblemHandler(FileProblemHandler handler);
+// Reports a problem with a file (a damaged part skipped, a file that could not be saved).
+void ReportFileProblem(const QString& path, const QString& message);
+// Forgets which files were reported (tests).
+void ResetFileProblemReports();
+
+// The usual limit for the program's small data files (lists, settings, the registry).
+inline constexpr qint64 kMaxDataFileBytes = 64LL * 1024 * 1024;
