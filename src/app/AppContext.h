@@ -45,5 +45,11 @@ struct AppContext {
 };
 
 // The profile folder: "Orvex Browser" inside the user's data folder, created when missing;
-// the program folder when it cannot be created.
+// the program folder only when it cannot be created. A folder that exists but cannot be written
+// is still the profile folder: the user's settings and pages are read from it.
 QString ResolveProfileFolder(const QString& dataFolder, const QString& programFolder);
+// Whether a file can be made in the folder, tried for real (permissions, a read-only mount).
+// False with the system's reason otherwise.
+bool FolderAcceptsWrites(const QString& folder, QString* reason = nullptr);
+// What the user is told once at start when the profile folder cannot be written.
+QString ProfileNotWritableText(const QString& folder, const QString& reason);

@@ -74,6 +74,10 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
 
     FileRegistry registry;
     MessageBoxPrompts prompts;
+    // A profile that cannot be written is still read; the user is told once, before anything
+    // could be lost by a change that will not last.
+    if (QString reason; !FolderAcceptsWrites(ctx.profileFolder, &reason))
+        prompts.inform(nullptr, ProfileNotWritableText(ctx.profileFolder, reason));
     QtSystemLocale locale;
     ctx.registry = &registry;
     ctx.prompts = &prompts;

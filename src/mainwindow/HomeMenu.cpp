@@ -2,14 +2,10 @@
 
 #include "mainwindow/MessageTexts.h"
 #include "pages/PageManager.h"
+#include "platform/SafeFile.h"
+#include "platform/TextLines.h"
 
-#include <QFile>
 #include <QMenu>
-
-namespace {
-// "homepages.dat" holds a handful of addresses; more than this is not a home-page list.
-constexpr qint64 kMaxFileBytes = 1 << 20;
-}
 
 HomeMenu::HomeMenu(PageManager& pages, QString profileFolder, QObject* parent)
     : QObject(parent), m_pages(pages), m_file(profileFolder + QStringLiteral("homepages.dat")), m_menu(new QMenu)
@@ -24,17 +20,23 @@ HomeMenu::~HomeMenu()
 
 QStringList HomeMenu::readHomePages(bool* exists) const
 {
-    QFile file(m_file);
+    const FileReadResult file = ReadRegularFile(m_file, kMaxDataFileBytes);
     if (exists)
-        *exists = file.exists();
+        *exists = file.status != FileStatus::Missing;
     QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.ok()) {
+        // Told once; the Home menu shows no extra pages and the file is left as it is.
+        if (file.status != FileStatus::Missing)
+            ReportFileProblem(m_file, UnreadableFileText(m_file, file.error)
+                                          + QStringLiteral(" The extra home pages are not shown."));
         return lines;
-    for (const QByteArray& raw : file.read(kMaxFileBytes).split('\n')) {
+    }
+    ForEachLine(file.bytes, [&lines](QByteArrayView raw) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (!line.isEmpty())
             lines << line;
-    }
+        return true;
+    });
     return lines;
 }
 

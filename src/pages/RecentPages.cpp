@@ -9,8 +9,10 @@
 #include "pages/SessionFiles.h"
 #include "pages/TfrmPage.h"
 #include "platform/Prompts.h"
+#include "platform/SafeFile.h"
+#include "platform/TextLines.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 
@@ -77,17 +79,34 @@ QStringList& RecentPages::ensureList()
 {
     // The list comes from the file the first time it is needed: saving an empty memory copy
     // over the file would lose every entry in it.
-    if (!m_list) {
-        QStringList lines;
-        ReadLines(m_file, &lines, SessionLimits::kMaxRecentLines, true);
-        m_list = std::move(lines);
-    }
+    if (!m_list)
+        load();
     return *m_list;
+}
+
+void RecentPages::load()
+{
+    LinesRead read = ReadLines(m_file, SessionLimits::kMaxRecentLines, true);
+    // A file that cannot be read keeps what it holds: the list starts empty and is not saved
+    // over it. What was in memory stays when it was there already.
+    m_fileKept = !read.readable();
+    if (m_fileKept) {
+        ReportFileProblem(m_file, UnreadableFileText(m_file, read.error)
+                                      + QStringLiteral(" It is left as it is, and closed pages are not recorded in it."));
+        if (!m_list)
+            m_list.emplace();
+        return;
+    }
+    if (read.damaged > 0)
+        ReportDamagedLines(m_file, read.bytes, read.damaged);
+    m_list = std::move(read.lines);
 }
 
 void RecentPages::save()
 {
-    WriteLines(m_file, ensureList());
+    QStringList& list = ensureList();
+    if (!m_fileKept)
+        WriteLines(m_file, list);
 }
 
 void RecentPages::AddRecentPage(const QString& title, const QString& address, bool rebuildMenu)
@@ -106,10 +125,8 @@ void RecentPages::RebuildRecentMenu(bool enabled, bool saveFirst)
         return;
     if (saveFirst) {
         save();
-    } else if (QFile::exists(m_file)) {
-        QStringList lines;
-        ReadLines(m_file, &lines, SessionLimits::kMaxRecentLines, true);
-        m_list = std::move(lines);
+    } else if (QFileInfo::exists(m_file)) {
+        load();
     } else if (!m_list) {
         m_list.emplace();
     }

@@ -53,6 +53,7 @@ public:
 
 private:
     QStringList& ensureList();
+    void load();
 
     PageManager& m_pages;
     Prompts& m_prompts;
@@ -60,6 +61,8 @@ private:
     QMenu* m_menu;
     // The memory copy of the file; absent until first used.
     std::optional<QStringList> m_list;
+    // "recents.dat" could not be read: it is left as it was.
+    bool m_fileKept = false;
     bool m_enabled = true;
     bool m_openAll = true;
     bool m_clear = true;

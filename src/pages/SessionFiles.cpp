@@ -11,24 +11,28 @@
 #include "pages/TfrmPage.h"
 #include "platform/Prompts.h"
 
+#include "platform/TextLines.h"
+
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
-#include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <deque>
 
 namespace {
-constexpr qint64 kChunkBytes = 64 * 1024;
-
-QString decodeLine(const QByteArray& raw)
+QString decodeLine(QByteArrayView raw)
 {
-    if (raw.contains('\0'))
-        return QString();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(raw);
     if (utf8.hasError())
         return QString::fromLatin1(raw);
     return text;
+}
+
+bool isDamaged(QByteArrayView raw)
+{
+    return raw.size() > SessionLimits::kMaxLineBytes || raw.contains('\0');
 }
 
 bool isBlank(const QString& address)
@@ -45,28 +49,26 @@ bool hasControlCharacters(const QString& text)
 }
 }  // namespace
 
-bool ReadLines(const QString& path, QStringList* lines, int keep, bool fromEnd)
+LinesRead ReadLines(const QString& path, int keep, bool fromEnd, qint64 maxBytes)
 {
-    lines->clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    LinesRead result;
+    const FileReadResult file = ReadRegularFile(path, maxBytes);
+    result.status = file.status;
+    result.error = file.error;
+    if (!file.ok())
+        return result;
 
     std::deque<QString> kept;
-    QByteArray pending;
-    bool overlong = false;
-    bool full = false;
-    // Takes one finished line; false once no more lines are wanted.
-    auto finish = [&] {
-        if (pending.endsWith('\r'))
-            pending.chop(1);
-        kept.push_back(overlong ? QString() : decodeLine(pending));
-        pending.clear();
-        overlong = false;
+    ForEachLine(file.bytes, [&](QByteArrayView raw) {
+        if (isDamaged(raw)) {
+            ++result.damaged;
+            kept.emplace_back();
+        } else {
+            kept.push_back(decodeLine(raw));
+        }
         if (qsizetype(kept.size()) > keep) {
             if (!fromEnd) {
                 kept.pop_back();
-                full = true;
                 return false;
             }
             // Whole pairs go from the front, so that the pairs counted from the start stay pairs.
@@ -75,38 +77,25 @@ bool ReadLines(const QString& path, QStringList* lines, int keep, bool fromEnd)
                 kept.pop_front();
         }
         return true;
-    };
-
-    qint64 scanned = 0;
-    while (!full && scanned < SessionLimits::kMaxScanBytes) {
-        const QByteArray chunk = file.read(kChunkBytes);
-        if (chunk.isEmpty())
-            break;
-        scanned += chunk.size();
-        qsizetype from = 0;
-        while (from < chunk.size()) {
-            const qsizetype nl = chunk.indexOf('\n', from);
-            const qsizetype end = nl < 0 ? chunk.size() : nl;
-            if (!overlong) {
-                pending.append(chunk.constData() + from, end - from);
-                // One byte more for the CR of the line end.
-                if (pending.size() > SessionLimits::kMaxLineBytes + 1) {
-                    overlong = true;
-                    pending.clear();
-                }
-            }
-            if (nl < 0)
-                break;
-            if (!finish())
-                break;
-            from = nl + 1;
-        }
-    }
-    if (!full && (!pending.isEmpty() || overlong))
-        finish();
+    });
     for (QString& line : kept)
-        lines->append(std::move(line));
-    return true;
+        result.lines.append(std::move(line));
+    if (result.damaged > 0)
+        result.bytes = file.bytes;
+    return result;
+}
+
+void ReportDamagedLines(const QString& path, const QByteArray& bytes, int damaged)
+{
+    const QString copy = path + QStringLiteral(".damaged");
+    const bool kept = WriteFileAtomically(copy, bytes).ok();
+    // Told under the copy's name: a later failure to save the file itself is a problem of its own.
+    ReportFileProblem(copy, QStringLiteral("%1 damaged lines of \"%2\" were skipped.%3")
+                                .arg(damaged)
+                                .arg(QDir::toNativeSeparators(path),
+                                     kept ? QStringLiteral(" The file as it was is kept as \"%1\".")
+                                                .arg(QDir::toNativeSeparators(copy))
+                                          : QString()));
 }
 
 QByteArray SerializeLines(const QStringList& lines)
@@ -124,34 +113,41 @@ QByteArray SerializeLines(const QStringList& lines)
 
 bool WriteLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = SerializeLines(lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, SerializeLines(lines)).ok();
 }
 
-QStringList ReadPageList(const QString& path, bool* exists)
+PageListRead ReadPageList(const QString& path)
 {
-    if (exists)
-        *exists = QFile::exists(path);
-    QStringList lines;
-    // Blank and damaged lines do not count against the limit: read a margin beyond it.
-    ReadLines(path, &lines, SessionLimits::kMaxSavedPages * 20, false);
-    QStringList pages;
-    for (const QString& line : std::as_const(lines)) {
-        const QString address = line.trimmed();
-        if (address.isEmpty() || hasControlCharacters(address))
-            continue;
-        pages << address;
-        if (pages.size() == SessionLimits::kMaxSavedPages)
-            break;
-    }
-    return pages;
+    PageListRead result;
+    FileReadResult file = ReadRegularFile(path, SessionLimits::kMaxPagesFileBytes);
+    result.status = file.status;
+    result.error = file.error;
+    if (!file.ok())
+        return result;
+    ForEachLine(file.bytes, [&](QByteArrayView raw) {
+        if (isDamaged(raw)) {
+            ++result.damaged;
+            return true;
+        }
+        const QString address = decodeLine(raw).trimmed();
+        if (address.isEmpty())
+            return true;
+        if (hasControlCharacters(address)) {
+            ++result.damaged;
+            return true;
+        }
+        if (result.pages.size() == SessionLimits::kMaxListedPages) {
+            result.status = FileStatus::TooLarge;
+            result.error = QStringLiteral("it lists more than %1 pages").arg(SessionLimits::kMaxListedPages);
+            result.pages.clear();
+            return false;
+        }
+        result.pages << address;
+        return true;
+    });
+    if (result.damaged > 0 && result.readable())
+        result.bytes = std::move(file.bytes);
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,7 +172,7 @@ void SessionFiles::LoadSettings()
 
 bool SessionFiles::mayWritePageList() const
 {
-    return m_restoreTaken && !m_pages.view().shuttingDown();
+    return m_restoreTaken && !m_pagesFileKept && !m_pages.view().shuttingDown();
 }
 
 void SessionFiles::SavePageList()
@@ -191,6 +187,8 @@ void SessionFiles::SavePageList()
             continue;
         addresses << page->address();
     }
+    // The saved pages the restore left for later keep their places after the open ones.
+    addresses += m_unopened;
     WriteLines(m_pagesFile, addresses);
 }
 
@@ -198,23 +196,47 @@ void SessionFiles::ClearPageList()
 {
     if (!mayWritePageList())
         return;
+    m_unopened.clear();
     WriteLines(m_pagesFile, {});
 }
 
+namespace {
+// Reads one of the saved lists; a file that cannot be read, or damaged lines in it, are told.
+PageListRead readSavedList(const QString& path, const QString& whenKept)
+{
+    PageListRead list = ReadPageList(path);
+    if (!list.readable()) {
+        ReportFileProblem(path, UnreadableFileText(path, list.error) + QStringLiteral(" It is left as it is") + whenKept
+                                    + QLatin1Char('.'));
+    } else if (list.damaged > 0) {
+        ReportDamagedLines(path, list.bytes, list.damaged);
+    }
+    list.bytes.clear();
+    return list;
+}
+}  // namespace
+
 void SessionFiles::RestoreLastPages()
 {
-    QStringList lines = ReadPageList(m_pagesFile);
+    const PageListRead saved = readSavedList(m_pagesFile, QStringLiteral(", and the pages open now are not saved in it"));
+    m_pagesFileKept = !saved.readable();
     // A kept list means the last restore was cut short: its pages still have to come back,
     // after those the interrupted run listed itself.
-    bool interrupted = false;
-    const QStringList unfinished = ReadPageList(m_restoreFile, &interrupted);
-    for (const QString& line : unfinished)
-        if (!lines.contains(line) && lines.size() < SessionLimits::kMaxSavedPages)
+    const PageListRead unfinished = readSavedList(m_restoreFile, QString());
+    const bool restoreFileKept = !unfinished.readable();
+    QStringList lines = saved.pages;
+    QSet<QString> listed(lines.cbegin(), lines.cend());
+    for (const QString& line : unfinished.pages)
+        if (!listed.contains(line)) {
+            listed.insert(line);
             lines << line;
+        }
     m_restoreTaken = true;
+    // The list of an interrupted restore goes once its pages are listed in "pages.dat" again.
+    const bool mayDropRestoreFile = !restoreFileKept && !m_pagesFileKept;
 
     if (lines.isEmpty()) {
-        if (interrupted)
+        if (mayDropRestoreFile && unfinished.status == FileStatus::Ok)
             QFile::remove(m_restoreFile);
         // Pages opened from the command line meanwhile are listed from now on.
         if (m_pages.pageCount() > 0)
@@ -223,18 +245,31 @@ void SessionFiles::RestoreLastPages()
     }
 
     // The list is kept beside the emptied file until the restored pages are listed again.
-    WriteLines(m_restoreFile, lines);
+    if (!restoreFileKept)
+        WriteLines(m_restoreFile, lines);
     ClearPageList();
     bool reopen = ReadBool(QString::fromLatin1(Key::ProperlyClosed));
     if (!reopen)
         reopen = m_prompts.askYesNo(m_pages.mdiArea()->window(), MessageText("scfmRecover"));
     if (reopen) {
-        // The page active last is made last, so that it ends up in front.
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            m_pages.OpenText(*it);
+        // The page active last is made last, so that it ends up in front. Thousands of pages
+        // would each start an engine: the rest wait in the list.
+        const int opening = int(qMin<qsizetype>(lines.size(), SessionLimits::kMaxPagesOpenedAtOnce));
+        for (int i = opening - 1; i >= 0; --i)
+            m_pages.OpenText(lines.at(i));
+        m_unopened = lines.mid(opening);
     }
     SavePageList();
-    QFile::remove(m_restoreFile);
+    if (mayDropRestoreFile)
+        QFile::remove(m_restoreFile);
+    if (!m_unopened.isEmpty()) {
+        m_prompts.inform(m_pages.mdiArea()->window(),
+                         tr("Only the first %1 of the %2 saved pages were opened. The other %3 stay saved "
+                            "after the pages open now, and come back at a later start when fewer pages are open.")
+                             .arg(SessionLimits::kMaxPagesOpenedAtOnce)
+                             .arg(lines.size())
+                             .arg(m_unopened.size()));
+    }
 }
 
 bool SessionFiles::FormCloseQuery(bool saveAndExit, QWidget* window)

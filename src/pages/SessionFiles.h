@@ -4,6 +4,8 @@
 // leniently.
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,35 +21,59 @@ class RecentPages;
 // The file formats
 
 namespace SessionLimits {
-// A line longer than this was never written by the program (an address or a title): it reads
-// as an empty line, so that the lines around it keep their places.
-inline constexpr qsizetype kMaxLineBytes = 64 * 1024;
-// More pages than this never come back from one "pages.dat": a damaged file must not open
-// thousands of engines.
-inline constexpr int kMaxSavedPages = 100;
+// Longer than any address the engine takes (2 MiB), even in UTF-8: a longer line was never
+// written by the program and reads as damaged.
+inline constexpr qsizetype kMaxLineBytes = 8 * 1024 * 1024;
+// The restore opens at most this many pages at once; the others stay listed in "pages.dat".
+inline constexpr int kMaxPagesOpenedAtOnce = 100;
+// A "pages.dat" listing more pages than this is not one the program wrote: it is left alone.
+inline constexpr int kMaxListedPages = 100000;
+// The largest "pages.dat" read (room for many addresses at the engine's limit).
+inline constexpr qint64 kMaxPagesFileBytes = 256LL * 1024 * 1024;
 // The newest lines kept of a "recents.dat" that grew by hand.
 inline constexpr int kMaxRecentLines = 1000;
 // The program keeps this many recent pages.
 inline constexpr int kMaxRecentPairs = 25;
-// Reading stops after this much of a file.
-inline constexpr qint64 kMaxScanBytes = 256LL * 1024 * 1024;
 }  // namespace SessionLimits
 
-// The lines of a file ended by CR LF (or LF alone); a last line without its end counts too.
-// Each line is UTF-8, or Latin-1 when it is not valid UTF-8 (a file from an older system); a
-// line holding NUL bytes or longer than kMaxLineBytes reads as empty. `keep` is the most lines
-// returned: the first ones, or with `fromEnd` the last ones, dropped in pairs from the front.
-// False when the file cannot be opened.
-bool ReadLines(const QString& path, QStringList* lines, int keep, bool fromEnd);
+// What a list file held. A file that could not be read (not a regular file, too large, refused
+// by the system) must be left as it is: writing the list over it would lose what it holds.
+struct LinesRead {
+    FileStatus status = FileStatus::Missing;
+    QString error;       // the reason, when it could not be read
+    QStringList lines;
+    int damaged = 0;     // lines that read as empty: NUL bytes, or longer than kMaxLineBytes
+    QByteArray bytes;    // the file as read, when it had damaged lines
+    bool readable() const { return status == FileStatus::Ok || status == FileStatus::Missing; }
+};
+
+// The lines of a file (line ends as ForEachLine takes them). Each line is UTF-8, or Latin-1 when
+// it is not valid UTF-8 (a file from an older system); a damaged line reads as empty, so that
+// the lines around it keep their places. `keep` is the most lines returned: the first ones, or
+// with `fromEnd` the last ones, dropped in pairs from the front.
+LinesRead ReadLines(const QString& path, int keep, bool fromEnd, qint64 maxBytes = kMaxDataFileBytes);
 // The text of a list: each line ended by CR LF, UTF-8; a line break inside an entry becomes a
 // space, so that one entry is always one line.
 QByteArray SerializeLines(const QStringList& lines);
-// Replaces the file with the lines, atomically: a crash leaves the old file or the new one.
+// Replaces the file with the lines, atomically: a crash or a full disk leaves the old file.
 bool WriteLines(const QString& path, const QStringList& lines);
 
 // The addresses of "pages.dat": non-empty lines without control characters, spaces around them
-// dropped, at most kMaxSavedPages.
-QStringList ReadPageList(const QString& path, bool* exists = nullptr);
+// dropped, every one of them. Blank lines are no pages; the other lines that are no address
+// (control characters, NUL bytes, over-long) count as damaged. More than kMaxListedPages
+// addresses make the file too large.
+struct PageListRead {
+    FileStatus status = FileStatus::Missing;
+    QString error;
+    QStringList pages;
+    int damaged = 0;
+    QByteArray bytes;  // the file as read, kept aside when it had damaged lines
+    bool readable() const { return status == FileStatus::Ok || status == FileStatus::Missing; }
+};
+PageListRead ReadPageList(const QString& path);
+// Tells the user that damaged lines of the file were skipped, and keeps the file as it was
+// beside it ("<name>.damaged"), so that the next write of the list loses nothing for good.
+void ReportDamagedLines(const QString& path, const QByteArray& bytes, int damaged);
 
 // ---------------------------------------------------------------------------------------------
 // The exit dialog's answer
@@ -78,8 +104,12 @@ public:
     // Writes "pages.dat" from the open pages, the active one first, unless shutting down.
     void SavePageList();
     void ClearPageList();
-    // The start-up step: reopens the pages of the last run, asking first after a crash.
+    // The start-up step: reopens the pages of the last run, asking first after a crash. At most
+    // kMaxPagesOpenedAtOnce open; the user is told how many more there were, and those stay in
+    // "pages.dat" after the open pages until the user drops the list at exit.
     void RestoreLastPages();
+    // The saved pages the restore did not open; listed after the open pages.
+    QStringList unopenedPages() const { return m_unopened; }
     // The close query: saves, drops or asks about the open pages. False keeps the window open.
     bool FormCloseQuery(bool saveAndExit, QWidget* window);
     // A shutdown step: every open page is recorded as a recent page and the list is saved.
@@ -90,6 +120,7 @@ public:
 
 private:
     bool mayWritePageList() const;
+    void writePageList(const QStringList& addresses);
 
     PageManager& m_pages;
     Prompts& m_prompts;
@@ -99,4 +130,8 @@ private:
     std::function<ExitAnswer(QWidget*)> m_exitDialog;
     // "pages.dat" belongs to the last run until the restore has taken its list.
     bool m_restoreTaken = false;
+    // Saved pages beyond those the restore opened.
+    QStringList m_unopened;
+    // "pages.dat" could not be read: it is left as it was for the whole run.
+    bool m_pagesFileKept = false;
 };

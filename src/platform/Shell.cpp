@@ -1,27 +1,38 @@
 #include "platform/Shell.h"
 
+#include "platform/SafeFile.h"
+#include "platform/TextLines.h"
+
 #include <QDesktopServices>
-#include <QFile>
 
 QString ReadInternetShortcut(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A shortcut is small; anything but a regular file of a bounded size is no shortcut (a FIFO
+    // named on the command line must not stop the program).
+    const FileReadResult file = ReadRegularFile(path, kMaxDataFileBytes);
+    if (!file.ok()) {
+        ReportFileProblem(path, UnreadableFileText(path, file.error));
         return QString();
-    // Shortcut files are small; a huge file is not one.
-    const QByteArray bytes = file.read(1 << 20);
+    }
+    QByteArrayView text = file.bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
     bool inSection = false;
-    for (QByteArray line : bytes.split('\n')) {
-        line = line.trimmed();
+    QString url;
+    ForEachLine(text, [&](QByteArrayView raw) {
+        const QByteArray line = raw.trimmed().toByteArray();
         if (line.startsWith('[')) {
             inSection = line.compare("[InternetShortcut]", Qt::CaseInsensitive) == 0;
-            continue;
+            return true;
         }
-        const int eq = line.indexOf('=');
-        if (inSection && eq > 0 && line.left(eq).trimmed().compare("URL", Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(line.mid(eq + 1)).trimmed();
-    }
-    return QString();
+        const qsizetype eq = line.indexOf('=');
+        if (inSection && eq > 0 && line.left(eq).trimmed().compare("URL", Qt::CaseInsensitive) == 0) {
+            url = QString::fromUtf8(line.mid(eq + 1)).trimmed();
+            return false;
+        }
+        return true;
+    });
+    return url;
 }
 
 bool DesktopShell::open(const QUrl& url)

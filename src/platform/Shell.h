@@ -4,7 +4,8 @@
 #include <QString>
 #include <QUrl>
 
-// The address an Internet-shortcut file points to; empty when it cannot be read.
+// The address an Internet-shortcut file points to; empty when it cannot be read (a file that is
+// not a regular one, or too large, is told to the user as a file problem).
 QString ReadInternetShortcut(const QString& path);
 
 // Opens documents and addresses with the programs the desktop chooses (help files, mail links).

@@ -31,7 +31,9 @@ QStringList numbered(const char* prefix, int from, int to)
 
 TEST(SessionFormat, PageListReadsTheGoodLinesOfDamagedFiles)
 {
-    const QByteArray longLine(70 * 1024, 'x');
+    // Up to the engine's address limit an address is a line like any other.
+    const QByteArray longAddress = "http://a/" + QByteArray(2 * 1024 * 1024 - 9, 'x');
+    const QByteArray overLong(SessionLimits::kMaxLineBytes + 1, 'x');
     QByteArray many;
     for (int i = 0; i < 150; ++i)
         many += "http://h/" + QByteArray::number(i) + "\r\n";
@@ -39,29 +41,37 @@ TEST(SessionFormat, PageListReadsTheGoodLinesOfDamagedFiles)
         const char* name;
         QByteArray bytes;
         QStringList pages;
+        int damaged;
     } cases[] = {
-        {"as written", "http://a/\r\nhttp://b/\r\n", {"http://a/", "http://b/"}},
-        {"LF only, spaces, no last line end", "  http://a/ \nhttp://b/", {"http://a/", "http://b/"}},
-        {"blank lines", "\r\n\r\nhttp://a/\r\n \r\n", {"http://a/"}},
-        {"over-long line", "http://a/\r\n" + longLine + "\r\nhttp://b/\r\n", {"http://a/", "http://b/"}},
-        {"over-long last line", "http://a/\r\n" + longLine, {"http://a/"}},
+        {"as written", "http://a/\r\nhttp://b/\r\n", {"http://a/", "http://b/"}, 0},
+        {"LF only, spaces, no last line end", "  http://a/ \nhttp://b/", {"http://a/", "http://b/"}, 0},
+        {"CR only", "http://a/\rhttp://b/\rhttp://c/\r", {"http://a/", "http://b/", "http://c/"}, 0},
+        {"mixed line ends", "http://a/\r\nhttp://b/\rhttp://c/\nhttp://d/\n\rhttp://e/",
+         {"http://a/", "http://b/", "http://c/", "http://d/", "http://e/"}, 0},
+        {"blank lines", "\r\n\r\nhttp://a/\r\n \r\n", {"http://a/"}, 0},
+        {"address at the engine's limit", "http://a/\r\n" + longAddress + "\r\nhttp://b/\r\n",
+         {"http://a/", QString::fromLatin1(longAddress), "http://b/"}, 0},
+        {"over-long line", "http://a/\r\n" + overLong + "\r\nhttp://b/\r\n", {"http://a/", "http://b/"}, 1},
+        {"over-long last line", "http://a/\r\n" + overLong, {"http://a/"}, 1},
         {"binary garbage",
          QByteArray("http://a/\r\n") + QByteArray("\x00\x01\x02\xff\xfe", 5) + "\r\nx\ty\r\nhttp://b/\r\n",
-         {"http://a/", "http://b/"}},
-        {"Latin-1 of an older system", "http://a/caf\xe9\r\n", {QString::fromUtf8("http://a/caf\xc3\xa9")}},
-        {"UTF-8", "http://a/caf\xc3\xa9\r\n", {QString::fromUtf8("http://a/caf\xc3\xa9")}},
-        {"more pages than ever restored", many, numbered("http://h/", 0, SessionLimits::kMaxSavedPages)},
-        {"empty", "", {}},
+         {"http://a/", "http://b/"}, 2},
+        {"Latin-1 of an older system", "http://a/caf\xe9\r\n", {QString::fromUtf8("http://a/caf\xc3\xa9")}, 0},
+        {"UTF-8", "http://a/caf\xc3\xa9\r\n", {QString::fromUtf8("http://a/caf\xc3\xa9")}, 0},
+        {"more pages than one restore opens", many, numbered("http://h/", 0, 150), 0},
+        {"empty", "", {}, 0},
     };
     TempProfile profile;
     for (const auto& c : cases) {
-        bool exists = false;
-        EXPECT_EQ(ReadPageList(writeFile(profile, "pages.dat", c.bytes), &exists), c.pages) << c.name;
-        EXPECT_TRUE(exists) << c.name;
+        const PageListRead read = ReadPageList(writeFile(profile, "pages.dat", c.bytes));
+        EXPECT_EQ(read.status, FileStatus::Ok) << c.name;
+        EXPECT_EQ(read.pages, c.pages) << c.name;
+        EXPECT_EQ(read.damaged, c.damaged) << c.name;
+        // The file as read is at hand to be kept aside exactly when a line was skipped.
+        EXPECT_EQ(read.bytes, c.damaged ? c.bytes : QByteArray()) << c.name;
     }
-    bool exists = true;
-    EXPECT_TRUE(ReadPageList(profile.file("missing.dat"), &exists).isEmpty());
-    EXPECT_FALSE(exists);
+    EXPECT_EQ(ReadPageList(profile.file("missing.dat")).status, FileStatus::Missing);
+    EXPECT_TRUE(ReadPageList(profile.file("missing.dat")).readable());
 }
 
 TEST(SessionFormat, FilesOfManyMegabytesAreReadInBoundedTime)
@@ -72,16 +82,25 @@ TEST(SessionFormat, FilesOfManyMegabytesAreReadInBoundedTime)
     for (char& b : garbage)
         b = char(random.bounded(256));
     const QString noise = writeFile(profile, "noise.dat", garbage);
-    EXPECT_LE(ReadPageList(noise).size(), SessionLimits::kMaxSavedPages);
-    QStringList lines;
-    ASSERT_TRUE(ReadLines(noise, &lines, SessionLimits::kMaxRecentLines, true));
-    EXPECT_LE(lines.size(), SessionLimits::kMaxRecentLines);
+    EXPECT_LE(ReadPageList(noise).pages.size(), SessionLimits::kMaxListedPages);
+    const LinesRead noiseLines = ReadLines(noise, SessionLimits::kMaxRecentLines, true);
+    ASSERT_EQ(noiseLines.status, FileStatus::Ok);
+    EXPECT_LE(noiseLines.lines.size(), SessionLimits::kMaxRecentLines);
 
     // One line of 24 MB: no line at all worth keeping.
     const QString oneLine = writeFile(profile, "line.dat", QByteArray(24 * 1024 * 1024, 'a'));
-    EXPECT_TRUE(ReadPageList(oneLine).isEmpty());
-    ASSERT_TRUE(ReadLines(oneLine, &lines, SessionLimits::kMaxRecentLines, true));
-    EXPECT_EQ(lines, QStringList{QString()});
+    EXPECT_TRUE(ReadPageList(oneLine).pages.isEmpty());
+    const LinesRead one = ReadLines(oneLine, SessionLimits::kMaxRecentLines, true);
+    ASSERT_EQ(one.status, FileStatus::Ok);
+    EXPECT_EQ(one.lines, QStringList{QString()});
+
+    // Millions of one-letter lines are no list the program wrote: the file is too large to take.
+    QByteArray letters;
+    for (int i = 0; i <= SessionLimits::kMaxListedPages; ++i)
+        letters += "a\r";
+    const PageListRead tooMany = ReadPageList(writeFile(profile, "many.dat", letters));
+    EXPECT_EQ(tooMany.status, FileStatus::TooLarge);
+    EXPECT_TRUE(tooMany.pages.isEmpty());
 }
 
 TEST(SessionFormat, TheTailOfALongRecentFileKeepsItsPairs)
@@ -92,8 +111,9 @@ TEST(SessionFormat, TheTailOfALongRecentFileKeepsItsPairs)
         const QStringList all = numbered("L", 0, total);
         const QString path = profile.file("recents.dat");
         ASSERT_TRUE(WriteLines(path, all));
-        QStringList kept;
-        ASSERT_TRUE(ReadLines(path, &kept, 1000, true));
+        const LinesRead read = ReadLines(path, 1000, true);
+        ASSERT_EQ(read.status, FileStatus::Ok);
+        const QStringList& kept = read.lines;
         ASSERT_FALSE(kept.isEmpty());
         const int first = kept.first().mid(1).toInt();
         EXPECT_EQ(first % 2, 0) << total << ": starts with a title line";
@@ -110,15 +130,15 @@ TEST(SessionFormat, WritesKeepOneEntryPerLineWithCrLf)
     EXPECT_EQ(SerializeLines(entries), QByteArray("Title  with breaks \r\ncaf\xc3\xa9\r\n\r\n"));
     const QString path = profile.file("recents.dat");
     ASSERT_TRUE(WriteLines(path, entries));
-    QStringList back;
-    ASSERT_TRUE(ReadLines(path, &back, 100, false));
-    EXPECT_EQ(back, (QStringList{"Title  with breaks ", QString::fromUtf8("caf\xc3\xa9"), ""}));
+    EXPECT_EQ(ReadLines(path, 100, false).lines,
+              (QStringList{"Title  with breaks ", QString::fromUtf8("caf\xc3\xa9"), ""}));
     // An empty list is an empty file; the replacement leaves nothing else behind.
     ASSERT_TRUE(WriteLines(path, {}));
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_EQ(QDir(profile.folder()).entryList(QDir::Files), QStringList{"recents.dat"});
-    // A folder that does not exist: the write fails quietly.
-    EXPECT_FALSE(WriteLines(profile.file("no/such/folder/pages.dat"), {"x"}));
+    // A folder that cannot be made: the write fails.
+    writeFile(profile, "blocker", "x");
+    EXPECT_FALSE(WriteLines(profile.file("blocker/pages.dat"), {"x"}));
 }
 
 TEST(RecentList, AddingKeepsPairsNewestLastAndOneEntryPerAddress)

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"crash, damaged file", "no",
                                   QByteArray("\r\nhttp://127.0.0.1/a\r\n\x01\x02\x03\r\n") + QByteArray(80000, 'z') +
                                       "\r\nhttp://127.0.0.1/b",
-                                  {true}, true, {"http://127.0.0.1/b", "http://127.0.0.1/a"}},
+                                  {true}, true, {"http://127.0.0.1/b", QString(80000, 'z'), "http://127.0.0.1/a"}},
                       RestoreCase{"empty file", "no", "", {}, false, {}},
                       RestoreCase{"no file", "no", "<missing>", {}, false, {}}),
     [](const auto& info) {
