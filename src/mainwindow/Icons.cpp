@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QPixmap>
+
+#include <functional>
 
 namespace {
 QIcon drawnIcon(const QColor& colour, const QString& letter = {})
@@ -31,6 +34,158 @@ QIcon drawnIcon(const QColor& colour, const QString& letter = {})
     }
     return icon;
 }
+
+// Pictures drawn on a 16 x 16 grid, scaled to each size.
+using Drawing = std::function<void(QPainter&)>;
+
+const QColor kFrame(70, 70, 70);
+const QColor kTitle(48, 110, 200);
+const QColor kGreen(40, 150, 60);
+const QColor kRed(200, 40, 40);
+const QColor kGrey(140, 140, 140);
+
+// A window frame with its title strip.
+void drawWindow(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(kFrame, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTitle);
+    p.drawRect(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 0.5, qMin(3.0, r.height() / 3)));
+}
+
+void drawCross(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+}
+
+// An arrow along x = x from y = from to y = to, its head at to.
+void drawArrow(QPainter& p, qreal x, qreal from, qreal to, const QColor& colour)
+{
+    p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(x, from), QPointF(x, to));
+    const qreal dir = to < from ? 1 : -1;
+    QPainterPath head;
+    head.moveTo(x, to - dir);
+    head.lineTo(x - 3.5, to + dir * 3);
+    head.lineTo(x + 3.5, to + dir * 3);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(head);
+}
+
+// A padlock, its shackle closed or lifted open.
+void drawPadlock(QPainter& p, bool closed)
+{
+    const QColor body = closed ? QColor(220, 170, 30) : kGrey;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(closed ? QColor(120, 90, 10) : QColor(90, 90, 90), 2));
+    QPainterPath shackle;
+    if (closed) {
+        shackle.moveTo(4.5, 8);
+        shackle.lineTo(4.5, 5);
+        shackle.arcTo(QRectF(4.5, 1.5, 7, 7), 180, -180);
+        shackle.lineTo(11.5, 8);
+    } else {
+        shackle.moveTo(11.5, 8);
+        shackle.lineTo(11.5, 4);
+        shackle.arcTo(QRectF(11.5, 0.5, 7, 7), 180, -180);
+    }
+    p.drawPath(shackle);
+    p.setPen(QPen(body.darker(160), 1));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 8), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(body.darker(200));
+    p.drawEllipse(QPointF(8, 11), 1.3, 1.3);
+}
+
+// A loudspeaker, sounding or struck through.
+void drawSpeaker(QPainter& p, bool sounding)
+{
+    QPainterPath cone;
+    cone.moveTo(1.5, 5.5);
+    cone.lineTo(4.5, 5.5);
+    cone.lineTo(8.5, 1.5);
+    cone.lineTo(8.5, 14.5);
+    cone.lineTo(4.5, 10.5);
+    cone.lineTo(1.5, 10.5);
+    cone.closeSubpath();
+    p.setPen(QPen(kFrame, 1));
+    p.setBrush(QColor(90, 90, 90));
+    p.drawPath(cone);
+    if (sounding) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kTitle, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(6, 5, 6, 6), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(4, 2.5, 11, 11), -50 * 16, 100 * 16);
+    } else {
+        drawCross(p, QRectF(10.5, 5.5, 4, 5), kRed);
+    }
+}
+
+const QHash<QString, Drawing>& drawings()
+{
+    static const QHash<QString, Drawing> table{
+        {"network-transmit-receive", [](QPainter& p) {
+             drawArrow(p, 5, 14, 2, kGreen);
+             drawArrow(p, 11, 2, 14, kTitle);
+         }},
+        {"network-offline", [](QPainter& p) {
+             drawArrow(p, 5, 14, 2, kGrey);
+             drawArrow(p, 11, 2, 14, kGrey);
+             drawCross(p, QRectF(3, 4, 10, 8), kRed);
+         }},
+        {"security-high", [](QPainter& p) { drawPadlock(p, true); }},
+        {"security-low", [](QPainter& p) { drawPadlock(p, false); }},
+        {"audio-volume-high", [](QPainter& p) { drawSpeaker(p, true); }},
+        {"audio-volume-muted", [](QPainter& p) { drawSpeaker(p, false); }},
+        {"window-cascade", [](QPainter& p) {
+             drawWindow(p, QRectF(0.5, 0.5, 9, 8));
+             drawWindow(p, QRectF(3.5, 3.5, 9, 8));
+             drawWindow(p, QRectF(6.5, 6.5, 9, 8));
+         }},
+        {"view-split-top-bottom", [](QPainter& p) {
+             drawWindow(p, QRectF(0.5, 0.5, 15, 7));
+             drawWindow(p, QRectF(0.5, 8.5, 15, 7));
+         }},
+        {"view-split-left-right", [](QPainter& p) {
+             drawWindow(p, QRectF(0.5, 0.5, 7, 15));
+             drawWindow(p, QRectF(8.5, 0.5, 7, 15));
+         }},
+        {"window-maximize", [](QPainter& p) {
+             drawWindow(p, QRectF(0.5, 0.5, 15, 15));
+             p.setPen(QPen(kFrame, 1.5));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(4.5, 6.5, 7, 6));
+         }},
+        {"tab-close-other", [](QPainter& p) {
+             drawWindow(p, QRectF(5.5, 5.5, 10, 10));
+             drawCross(p, QRectF(1, 1, 4, 4), kRed);
+         }},
+    };
+    return table;
+}
+
+QIcon drawnPicture(const Drawing& draw)
+{
+    QIcon icon;
+    for (int size : {16, 22, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        draw(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 }  // namespace
 
 QIcon ThemeIcon(const QString& name, const QColor& fallbackColour)
@@ -52,6 +207,13 @@ QIcon CommandIcon(const QString& themeName)
     QIcon icon = QIcon::fromTheme(themeName);
     if (!icon.isNull())
         return icon;
+    if (auto drawing = drawings().constFind(themeName); drawing != drawings().constEnd()) {
+        static QHash<QString, QIcon> made;
+        auto it = made.find(themeName);
+        if (it == made.end())
+            it = made.insert(themeName, drawnPicture(*drawing));
+        return *it;
+    }
     static const QHash<QString, QStyle::StandardPixmap> fromStyle{
         {"go-previous", QStyle::SP_ArrowBack},
         {"go-next", QStyle::SP_ArrowForward},
@@ -74,7 +236,6 @@ QIcon CommandIcon(const QString& themeName)
         {"edit-find", QStyle::SP_FileDialogContentsView},
         {"bookmarks", QStyle::SP_DirIcon},
         {"document-open-recent", QStyle::SP_FileDialogDetailedView},
-        {"network-offline", QStyle::SP_DriveNetIcon},
         {"network-server", QStyle::SP_DriveNetIcon},
         {"edit-clear", QStyle::SP_DialogResetButton},
         {"document-print", QStyle::SP_ComputerIcon},
@@ -84,4 +245,12 @@ QIcon CommandIcon(const QString& themeName)
     // A drawn picture with the name's first letter keeps every button recognisable.
     const QColor colour = QColor::fromHsv(int(qHash(themeName) % 360), 140, 190);
     return drawnIcon(colour, themeName.left(1).toUpper());
+}
+
+QIcon PictureIcon(const QStringList& themeNames)
+{
+    for (const QString& name : themeNames)
+        if (QIcon icon = QIcon::fromTheme(name); !icon.isNull())
+            return icon;
+    return themeNames.isEmpty() ? QIcon() : CommandIcon(themeNames.first());
 }

@@ -4,9 +4,14 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 QIcon ThemeIcon(const QString& name, const QColor& fallbackColour);
 // The icon of a command: the theme's, else one of the style's own pictures, else a drawn one.
 QIcon CommandIcon(const QString& themeName);
+// The first of the names the desktop's theme has; else a picture drawn here that shows the same
+// thing (a padlock, a loudspeaker, arrows of a connection, window frames ...). The first name
+// picks the drawing; a name with no drawing of its own falls back as CommandIcon does.
+QIcon PictureIcon(const QStringList& themeNames);
 // The program's own icon (window, tray).
 QIcon ProgramIcon();

@@ -9,12 +9,12 @@
 #include <QProgressBar>
 
 namespace {
-QLabel* picture(const QString& name, const QString& themeIcon, const QColor& colour, const QString& hint,
-                QWidget* parent)
+// themeIcons: the names of the desktop theme's icons for the picture, the best first.
+QLabel* picture(const QString& name, const QStringList& themeIcons, const QString& hint, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setPixmap(ThemeIcon(themeIcon, colour).pixmap(16, 16));
+    label->setPixmap(PictureIcon(themeIcons).pixmap(16, 16));
     label->setToolTip(hint);
     label->setFixedSize(18, 18);
     label->setAlignment(Qt::AlignCenter);
@@ -60,9 +60,9 @@ StatusBar::StatusBar(QWidget* parent) : QToolBar(parent)
     layout->addWidget(spacer(row));
 
     fpConnection = piece("fpConnection", 18, row);
-    ImgOnline = picture("ImgOnline", "network-idle", QColor(0x2e, 0xa0, 0x43),
+    ImgOnline = picture("ImgOnline", {"network-transmit-receive", "network-idle"},
                         "Orvex Browser is currently working online.", fpConnection);
-    ImgOffline = picture("ImgOffline", "network-offline", QColor(0x90, 0x90, 0x90),
+    ImgOffline = picture("ImgOffline", {"network-offline"},
                          "Orvex Browser is currently working offline.", fpConnection);
     fpConnection->layout()->addWidget(ImgOnline);
     fpConnection->layout()->addWidget(ImgOffline);
@@ -71,18 +71,18 @@ StatusBar::StatusBar(QWidget* parent) : QToolBar(parent)
     layout->addWidget(spacer(row));
 
     fpSecure = piece("fpSecure", 18, row);
-    ImgUnSecure = picture("ImgUnSecure", "security-low", QColor(0xc0, 0xc0, 0xc0),
+    ImgUnSecure = picture("ImgUnSecure", {"security-low", "channel-insecure-symbolic"},
                           "You are browsing an ordinary web site.", fpSecure);
-    ImgSecure = picture("ImgSecure", "security-high", QColor(0xe0, 0xb0, 0x20), QString(), fpSecure);
+    ImgSecure = picture("ImgSecure", {"security-high", "channel-secure-symbolic"}, QString(), fpSecure);
     fpSecure->layout()->addWidget(ImgUnSecure);
     fpSecure->layout()->addWidget(ImgSecure);
     layout->addWidget(fpSecure);
     layout->addWidget(spacer(row));
 
     fpStopper = piece("fpStopper", 50, row);
-    ImgVolume = picture("ImgVolume", "audio-volume-high", QColor(0x30, 0x70, 0xd0),
+    ImgVolume = picture("ImgVolume", {"audio-volume-high"},
                         "Play sound when pop-up page is blocked", fpStopper);
-    ImgMute = picture("ImgMute", "audio-volume-muted", QColor(0x90, 0x90, 0x90),
+    ImgMute = picture("ImgMute", {"audio-volume-muted"},
                       "Mute when pop-up page is blocked", fpStopper);
     fpStopperText = new QLabel(QStringLiteral("0 "), fpStopper);
     fpStopperText->setObjectName("fpStopperText");

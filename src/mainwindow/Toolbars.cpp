@@ -23,6 +23,18 @@ void CommandButton::sync()
     setText(m_caption.isEmpty() ? m_command->text() : m_caption);
     setToolTip(m_command->toolTip());
     setIcon(m_command->icon());
+    if (m_imageButton) {
+        if (icon().isNull()) {
+            setToolButtonStyle(Qt::ToolButtonTextOnly);
+            setMinimumWidth(0);
+            setMaximumWidth(QWIDGETSIZE_MAX);
+        } else {
+            setToolButtonStyle(Qt::ToolButtonIconOnly);
+            setIconSize(QSize(16, 16));
+            setFixedWidth(21);
+        }
+        setFixedHeight(22);
+    }
     setCheckable(m_command->isCheckable());
     if (m_command->isCheckable())
         setChecked(m_command->isChecked());
@@ -167,9 +179,9 @@ MdiControlBar::MdiControlBar(CommandTable& commands, QWidget* parent) : QToolBar
         auto* button = new CommandButton(command, QString(), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setProperty("orvexShown", true);
-        button->setFixedSize(21, 22);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->m_imageButton = true;
         button->m_runOnDoubleClick = true;
+        button->sync();
         QAction* item = addWidget(button);
         button->setItem(item);
         m_items.insert(number, item);

@@ -30,6 +30,9 @@ private:
     QAction* m_item = nullptr;
     QString m_caption;
     bool m_runOnDoubleClick = false;
+    // A page-window button: its picture alone at 21 x 22; a command without a picture shows its
+    // caption instead, on a button as wide as the caption.
+    bool m_imageButton = false;
     friend class MdiControlBar;
 };
 

@@ -99,3 +99,12 @@ const QPixmap& PageImage(int index)
     static const std::array<QPixmap, PageImageCount> images = makeImages();
     return images[std::clamp(index, 0, PageImageCount - 1)];
 }
+
+QIcon PageDocumentIcon()
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("text-html"));
+    if (!themed.isNull())
+        return themed;
+    static const QIcon drawn(PageImage(PageImageAtRest));
+    return drawn;
+}

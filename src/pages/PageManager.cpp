@@ -7,6 +7,7 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/AutoRefresh.h"
+#include "pages/Cascade.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageCommands.h"
 #include "pages/RecentPages.h"
@@ -28,6 +29,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 
 namespace {
@@ -434,7 +437,25 @@ void PageManager::unmaximiseAll()
 void PageManager::actCascadeExecute()
 {
     unmaximiseAll();
-    m_area->cascadeSubWindows();
+    // The page at the back takes the top-left corner, the current page the last place, in
+    // front; the order of the pages does not change. Minimised pages stay where they are.
+    QList<TfrmPage*> pages;
+    const QList<TfrmPage*> inZOrder = pagesInZOrder();
+    for (auto it = inZOrder.crbegin(); it != inZOrder.crend(); ++it)
+        if (!(*it)->isMinimized() && !(*it)->isHidden())
+            pages << *it;
+    if (!pages.isEmpty()) {
+        QStyleOptionTitleBar options;
+        options.initFrom(pages.first());
+        QStyle* style = pages.first()->style();
+        const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, &options, pages.first()) +
+                         style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, pages.first());
+        const QList<QRect> places = CascadePlaces(int(pages.size()), m_area->viewport()->size(), step);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            pages.at(i)->setWindowState(Qt::WindowNoState);
+            pages.at(i)->setGeometry(places.at(i));
+        }
+    }
     updateCoveredPages();
 }
 

@@ -54,6 +54,7 @@ TfrmPage::TfrmPage(PageManager& manager, Engine* engine, QWidget* parent)
     setObjectName("TfrmPage");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("about:blank"));
+    setWindowIcon(PageDocumentIcon());
 
     m_pnlWB = new QWidget(this);
     m_pnlWB->setObjectName("pnlWB");
@@ -77,6 +78,7 @@ TfrmPage::TfrmPage(PageManager& manager, Engine* engine, QWidget* parent)
     m_wb->setFormsAutoComplete(m_manager.formsAutoComplete());
 
     connect(m_wb, &Engine::titleChanged, this, &TfrmPage::WBTitleChange);
+    connect(m_wb, &Engine::iconChanged, this, &TfrmPage::WBIconChange);
     connect(m_wb, &Engine::statusTextChanged, this, &TfrmPage::WBStatusTextChange);
     connect(m_wb, &Engine::progressChanged, this, &TfrmPage::WBProgressChange);
     connect(m_wb, &Engine::commandStateChanged, this, &TfrmPage::WBCommandStateChange);
@@ -188,6 +190,13 @@ void TfrmPage::WBTitleChange(const QString& text)
     m_tab->setTitle(text);
     if (isActive())
         m_manager.view().setMainCaption(text + QStringLiteral(" - ") + QString::fromLatin1(kProductName));
+}
+
+void TfrmPage::WBIconChange(const QIcon& icon)
+{
+    if (IsPageClosing())
+        return;
+    setWindowIcon(icon.isNull() ? PageDocumentIcon() : icon);
 }
 
 void TfrmPage::WBStatusTextChange(const QString& text)

@@ -66,6 +66,8 @@ public:
 
     // Handed the page's text as the engine delivers it; public so that tests drive them too.
     void WBTitleChange(const QString& text);
+    // The page's own icon in its window's title bar; the document picture while it has none.
+    void WBIconChange(const QIcon& icon);
     void WBStatusTextChange(const QString& text);
     void WBProgressChange(int progress, int maximum);
     void WBCommandStateChange(int command, bool enabled);

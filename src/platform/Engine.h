@@ -2,6 +2,7 @@
 // and its events as signals. The program uses the Qt WebEngine implementation; tests a scripted one.
 #pragma once
 
+#include <QIcon>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,8 @@ public:
 
 signals:
     void titleChanged(const QString& title);
+    // The page's own icon (its favicon); a null icon when the page has none.
+    void iconChanged(const QIcon& icon);
     void statusTextChanged(const QString& text);
     void progressChanged(int progress, int maximum);
     // 1: navigate forward, 2: navigate back.

@@ -138,6 +138,7 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     setFocusProxy(m_view);
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &Engine::titleChanged);
+    connect(m_page, &QWebEnginePage::iconChanged, this, &Engine::iconChanged);
     connect(m_page, &QWebEnginePage::linkHovered, this, &Engine::statusTextChanged);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {

@@ -67,6 +67,7 @@ public:
     // Events. Those that carry state also set it (title, location, lock state).
     void emitTitle(const QString& text);
     void emitStatusText(const QString& text) { emit statusTextChanged(text); }
+    void emitIcon(const QIcon& icon) { emit iconChanged(icon); }
     void emitProgress(int progress, int maximum) { emit progressChanged(progress, maximum); }
     void emitCommandState(int command, bool enabled) { emit commandStateChanged(command, enabled); }
     void emitDownloadBegin() { emit downloadBegin(); }
