@@ -306,12 +306,21 @@ void Refresh(const QString& path, FileRegistry::Contents& contents)
 template <typename Change>
 bool Modify(const QString& filePath, FileRegistry::Contents& contents, Change change)
 {
+    auto failed = [&](const QString& reason) {
+        ReportFileProblem(filePath, QStringLiteral("\"%1\" could not be saved: %2. The previous copy is kept.")
+                                        .arg(QDir::toNativeSeparators(filePath), reason));
+        return false;
+    };
     const QFileInfo info(filePath);
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return failed(QStringLiteral("its folder cannot be made"));
     QLockFile lock(filePath + ".lock");
-    if (!lock.tryLock(5000))
-        return false;
+    if (!lock.tryLock(5000)) {
+        return failed(lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("another program keeps it locked")
+                          : QStringLiteral("its lock file \"%1\" cannot be made")
+                                .arg(QDir::toNativeSeparators(lock.fileName())));
+    }
     Refresh(filePath, contents);
     if (!contents.whole)
         return false;
@@ -416,6 +425,10 @@ QStringList FileRegistry::valueNames(const QString& keyPath) const
 bool FileRegistry::deleteValue(const QString& keyPath, const QString& valueName)
 {
     const QString path = CleanPath(keyPath);
+    // Nothing to delete needs neither the lock nor a write.
+    const Key* present = current().keys.find(path);
+    if (!present || !present->index.contains(Folded(valueName)))
+        return false;
     return Modify(m_path, contents(), [&](Keys& keys) {
         Key* key = keys.find(path);
         if (!key)
@@ -433,7 +446,7 @@ bool FileRegistry::deleteValue(const QString& keyPath, const QString& valueName)
 bool FileRegistry::deleteKey(const QString& keyPath)
 {
     const QString path = CleanPath(keyPath);
-    if (path.isEmpty())
+    if (path.isEmpty() || !keyExists(path))
         return false;
     return Modify(m_path, contents(), [&](Keys& keys) {
         const auto before = keys.list.size();
