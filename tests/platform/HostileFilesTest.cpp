@@ -16,6 +16,7 @@
 
 #include <ostream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -91,10 +92,10 @@ protected:
         const QByteArray name = QFile::encodeName(path);
         switch (c.form) {
         case Form::LinkToNull:
-            ASSERT_EQ(::symlink("/dev/null", name.constData()), 0);
+            ASSERT_EQ(::symlink(device("null", 3).constData(), name.constData()), 0);
             break;
         case Form::LinkToZero:
-            ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+            ASSERT_EQ(::symlink(device("zero", 5).constData(), name.constData()), 0);
             break;
         case Form::Fifo:
             ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
@@ -112,6 +113,16 @@ protected:
             break;
         }
         }
+    }
+
+    // A device of the test's own where it may make one (as root: a faulty write through the link
+    // would replace the node instead of the system's), else the system's.
+    QByteArray device(const char* name, unsigned minor) const
+    {
+        const QByteArray own = QFile::encodeName(profile.root()) + "/" + name;
+        if (::mknod(own.constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+            return own;
+        return QByteArray("/dev/") + name;
     }
 
     TempProfile profile;
