@@ -2,10 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/BrowserApplication.h"
+#include "app/FileProblemNotices.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "finding/SearchEncoding.h"
 #include "mainwindow/LanguageChoice.h"
+#include "mainwindow/StatusBar.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "options/TfrmAbout.h"
 #include "platform/EngineDownloads.h"
@@ -47,8 +49,9 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     // 1. Setting the engine's start page ends the program at once.
     if (ctx.commandLine.isHomepageSwitch()) {
         FileRegistry registry;
-        registry.writeString(RegistryKey::EngineMain, RegistryKey::StartPageValue, ctx.commandLine.parameters.at(1));
-        return 0;
+        // A start page that could not be stored was said on the standard error; the exit code says it too.
+        return registry.writeString(RegistryKey::EngineMain, RegistryKey::StartPageValue, ctx.commandLine.parameters.at(1))
+            ? 0 : 1;
     }
     // The object-server switches need nothing of this program yet.
     if (ctx.commandLine.isServerSwitch())
@@ -66,6 +69,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ConfigureEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     BrowserApplication app(argc, argv);
+    // Files that cannot be read or saved are said on the standard error and in the main window.
+    FileProblemNotices fileProblems;
 
     // 5. Folders.
     ctx.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/');
@@ -134,6 +139,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     int result = 0;
     {
         TfrmOrvexBrowser window(ctx);
+        fileProblems.attach(&window, window.statusBar()->fpStatusText);
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfrmOrvexBrowser::BringForward);
         QObject::connect(&instance, &SingleInstance::textReceived, &window, &TfrmOrvexBrowser::WMCopyData);
         QObject::connect(&window, &TfrmOrvexBrowser::closeAccepted, &app, &QCoreApplication::quit,
@@ -142,6 +148,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         if (hooks.mainWindowCreated)
             hooks.mainWindowCreated(window);
         result = app.exec();
+        fileProblems.detach();
     }
     if (ctx.splash)
         delete ctx.splash;

@@ -1,9 +1,9 @@
 #include "app/SettingsStore.h"
 
 #include "app/SettingsKeys.h"
+#include "platform/SafeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QDir>
 #include <QStringDecoder>
 
 #include <limits>
@@ -13,10 +13,8 @@ namespace {
 
 QString settingsSection() { return QString::fromLatin1(SettingsStore::kSection); }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+// Names are looked up by their case-folded form, computed once per name.
+QString folded(const QString& name) { return name.toCaseFolded(); }
 
 bool hasLineBreak(const QString& text)
 {
@@ -66,42 +64,79 @@ SettingsStore::SettingsStore(QString filePath) : m_path(std::move(filePath)) {}
 void SettingsStore::load()
 {
     m_sections.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_sectionIndex.clear();
+    m_writable = true;
+    const FileReadResult read = ReadRegularFile(m_path, kMaxDataFileBytes);
+    if (read.status == FileStatus::Ok) {
+        parse(read.bytes);
         return;
-    parse(file.readAll());
+    }
+    if (read.status == FileStatus::Missing)
+        return;
+    // Whatever this store would write back would lose what it could not read.
+    m_writable = false;
+    if (read.status == FileStatus::TooLarge) {
+        // The first part is used for this run, up to its last whole line.
+        const qsizetype end = std::max(read.bytes.lastIndexOf('\n'), read.bytes.lastIndexOf('\r'));
+        parse(read.bytes.left(end + 1));
+    }
+    ReportFileProblem(m_path, QStringLiteral("The settings file \"%1\" could not be read: %2. It is left as it "
+                                             "is, and changes to the settings are not saved in this run.")
+                                  .arg(QDir::toNativeSeparators(m_path), read.error));
 }
 
 bool SettingsStore::flush() const
 {
-    // QSaveFile writes a temporary file beside the target and renames it over the target only
-    // when everything was written, so a crash or a full disk leaves the previous file whole.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!m_writable)
         return false;
-    const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    // The helper replaces the file only when every byte reached the disk and reports a failure.
+    return WriteFileAtomically(m_path, serialize()).ok();
+}
+
+const SettingsStore::Entry* SettingsStore::Section::find(const QString& key) const
+{
+    const auto it = index.constFind(folded(key));
+    return it == index.constEnd() ? nullptr : &entries[size_t(*it)];
+}
+
+SettingsStore::Entry* SettingsStore::Section::find(const QString& key)
+{
+    const auto it = index.constFind(folded(key));
+    return it == index.constEnd() ? nullptr : &entries[size_t(*it)];
+}
+
+void SettingsStore::Section::reindex()
+{
+    index.clear();
+    index.reserve(qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+        index.insert(folded(entries[i].key), qsizetype(i));
 }
 
 SettingsStore::Section* SettingsStore::findSection(const QString& name)
 {
-    for (Section& section : m_sections)
-        if (sameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*it)];
 }
 
 const SettingsStore::Section* SettingsStore::findSection(const QString& name) const
 {
-    for (const Section& section : m_sections)
-        if (sameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*it)];
+}
+
+SettingsStore::Section& SettingsStore::addSection(const QString& name)
+{
+    m_sectionIndex.insert(folded(name), qsizetype(m_sections.size()));
+    m_sections.push_back(Section{name, {}, {}});
+    return m_sections.back();
+}
+
+void SettingsStore::reindexSections()
+{
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(folded(m_sections[i].name), qsizetype(i));
 }
 
 bool SettingsStore::exists(const QString& section, const QString& key) const
@@ -114,11 +149,10 @@ QString SettingsStore::value(const QString& section, const QString& key) const
     const Section* found = findSection(section.trimmed());
     if (!found)
         return {};
-    const QString name = key.trimmed();
-    for (const Entry& entry : found->entries)
-        if (sameName(entry.key, name))
-            return entry.value.isNull() ? QString(QLatin1String("")) : entry.value;
-    return {};
+    const Entry* entry = found->find(key.trimmed());
+    if (!entry)
+        return {};
+    return entry->value.isNull() ? QString(QLatin1String("")) : entry->value;
 }
 
 void SettingsStore::setValue(const QString& section, const QString& key, const QString& value)
@@ -128,17 +162,14 @@ void SettingsStore::setValue(const QString& section, const QString& key, const Q
     if (!validSectionName(sectionName) || !validKey(name))
         return;
     Section* found = findSection(sectionName);
-    if (!found) {
-        m_sections.push_back(Section{sectionName, {}});
-        found = &m_sections.back();
-    }
+    if (!found)
+        found = &addSection(sectionName);
     const QString text = oneLine(value);
-    for (Entry& entry : found->entries) {
-        if (sameName(entry.key, name)) {
-            entry.value = text;
-            return;
-        }
+    if (Entry* entry = found->find(name)) {
+        entry->value = text;
+        return;
     }
+    found->index.insert(folded(name), qsizetype(found->entries.size()));
     found->entries.push_back(Entry{name, text});
 }
 
@@ -147,14 +178,21 @@ void SettingsStore::remove(const QString& section, const QString& key)
     Section* found = findSection(section.trimmed());
     if (!found)
         return;
-    const QString name = key.trimmed();
-    std::erase_if(found->entries, [&](const Entry& entry) { return sameName(entry.key, name); });
+    const auto it = found->index.constFind(folded(key.trimmed()));
+    if (it == found->index.constEnd())
+        return;
+    found->entries.erase(found->entries.begin() + *it);
+    found->reindex();
 }
 
 void SettingsStore::removeSection(const QString& section)
 {
     const QString name = section.trimmed();
-    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, name); });
+    const auto it = m_sectionIndex.constFind(folded(name));
+    if (it == m_sectionIndex.constEnd())
+        return;
+    m_sections.erase(m_sections.begin() + *it);
+    reindexSections();
 }
 
 QStringList SettingsStore::keys(const QString& section) const
@@ -185,10 +223,11 @@ QByteArray SettingsStore::serialize() const
     };
     // The settings section leads the file; the other sections follow in the order they were read.
     const QString main = settingsSection();
-    if (const Section* settings = findSection(main))
+    const Section* settings = findSection(main);
+    if (settings)
         writeSection(*settings);
     for (const Section& section : m_sections)
-        if (!sameName(section.name, main))
+        if (&section != settings)
             writeSection(section);
     return text.toUtf8();
 }
@@ -196,8 +235,10 @@ QByteArray SettingsStore::serialize() const
 void SettingsStore::parse(const QByteArray& bytes)
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     const QString text = decodeSettingsText(bytes);
-    Section* current = nullptr;
+    // Sections live in a vector that grows: the current one is held by its place.
+    qsizetype current = -1;
 
     auto parseLine = [&](QStringView line) {
         const QStringView trimmed = line.trimmed();
@@ -206,15 +247,17 @@ void SettingsStore::parse(const QByteArray& bytes)
             if (close > 0) {
                 // A section seen twice is one section; its spelling is the first one.
                 const QString name = trimmed.mid(1, close - 1).trimmed().toString();
-                current = findSection(name);
-                if (!current) {
-                    m_sections.push_back(Section{name, {}});
-                    current = &m_sections.back();
+                const auto it = m_sectionIndex.constFind(folded(name));
+                if (it != m_sectionIndex.constEnd()) {
+                    current = *it;
+                } else {
+                    current = qsizetype(m_sections.size());
+                    addSection(name);
                 }
                 return;
             }
         }
-        if (!current)
+        if (current < 0)
             return;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
@@ -222,13 +265,16 @@ void SettingsStore::parse(const QByteArray& bytes)
         const QString key = line.left(equals).trimmed().toString();
         if (key.isEmpty())
             return;
-        for (const Entry& entry : current->entries)
-            if (sameName(entry.key, key))
-                return;  // the first occurrence of a key wins
+        Section& into = m_sections[size_t(current)];
+        // The first occurrence of a key wins.
+        QString name = folded(key);
+        if (into.index.contains(name))
+            return;
+        into.index.insert(std::move(name), qsizetype(into.entries.size()));
         QString value = line.mid(equals + 1).toString();
         if (value.isNull())
             value = QLatin1String("");
-        current->entries.push_back(Entry{key, value});
+        into.entries.push_back(Entry{key, value});
     };
 
     // Lines end at CR LF, LF or a lone CR, so that files edited elsewhere still read.

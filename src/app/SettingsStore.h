@@ -1,7 +1,9 @@
 // The settings store: "obrowser.ini" read once into memory, changed in memory, and written back
-// to disk only at the program's flush points. Failures never reach the user.
+// to disk only at the program's flush points. Failures never stop the program; a file that
+// could not be read or saved is told once through the file-problem report.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,10 +17,15 @@ public:
 
     explicit SettingsStore(QString filePath);
 
-    // Parses the file; a missing or unreadable file is an empty store.
+    // Parses the file; a missing file is an empty store. A file that could not be read whole
+    // (not a regular file, too large, unreadable) is reported, kept as it is and never replaced
+    // by this store: what could be read is used for this run only.
     void load();
-    // Replaces the file with the memory copy, atomically. False when the write failed.
+    // Replaces the file with the memory copy, atomically. False when the write failed or the
+    // file is one that load() could not read whole.
     bool flush() const;
+    // Whether flush() may replace the file: false after a load that could not read it whole.
+    bool writable() const { return m_writable; }
 
     const QString& filePath() const { return m_path; }
 
@@ -40,15 +47,24 @@ private:
         QString key;
         QString value;
     };
+    // Entries in file order; `index` maps each case-folded key to its place in `entries`.
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, qsizetype> index;
+        const Entry* find(const QString& key) const;
+        Entry* find(const QString& key);
+        void reindex();
     };
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
+    Section& addSection(const QString& name);
+    void reindexSections();
 
     QString m_path;
+    bool m_writable = true;
     std::vector<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex;  // case-folded name → place in m_sections
 };
 
 // The process-wide store and its operations. All of them are harmless while no store is open.

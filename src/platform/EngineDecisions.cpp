@@ -1,14 +1,14 @@
 #include "platform/EngineDecisions.h"
 
+#include "platform/SafeFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QSslCertificate>
 
 namespace {
-// A file of one scheme a line is small; anything much larger is not one.
+// One scheme name a line, each at most 64 characters, added one by one by the user: a file of
+// a thousand schemes is still far below this.
 constexpr qint64 kMaxSchemesFileBytes = 64 * 1024;
 }
 
@@ -65,15 +65,16 @@ bool EngineDecisions::isSchemeName(const QString& text)
 
 bool EngineDecisions::schemeAllowed(const QString& scheme) const
 {
-    return m_schemes.contains(scheme.toLower());
+    return m_schemeSet.contains(scheme.toLower());
 }
 
 void EngineDecisions::allowScheme(const QString& scheme)
 {
     const QString name = scheme.toLower();
-    if (!isSchemeName(name) || m_schemes.contains(name))
+    if (!isSchemeName(name) || m_schemeSet.contains(name))
         return;
     m_schemes << name;
+    m_schemeSet.insert(name);
     writeSchemes();
 }
 
@@ -86,26 +87,36 @@ void EngineDecisions::readSchemes()
 {
     if (m_schemesFile.isEmpty())
         return;
-    QFile file(m_schemesFile);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileReadResult read = ReadRegularFile(m_schemesFile, kMaxSchemesFileBytes);
+    if (read.status == FileStatus::Missing)
         return;
-    // A damaged or foreign line is skipped.
-    for (const QByteArray& line : file.read(kMaxSchemesFileBytes).split('\n')) {
+    if (!read.ok()) {
+        // Written back, the list would lose what could not be read.
+        m_schemesFileWritable = false;
+        ReportFileProblem(m_schemesFile,
+                          QStringLiteral("The list of allowed link types \"%1\" could not be read: %2. It is "
+                                         "left as it is, and link types allowed in this run are not saved.")
+                              .arg(QDir::toNativeSeparators(m_schemesFile), read.error));
+    }
+    // Lines end at CR LF, LF or a lone CR; a damaged or foreign line is skipped.
+    QByteArray text = read.bytes;
+    text.replace('\r', '\n');
+    for (const QByteArray& line : text.split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed().toLower();
-        if (isSchemeName(name) && !m_schemes.contains(name))
+        if (isSchemeName(name) && !m_schemeSet.contains(name)) {
             m_schemes << name;
+            m_schemeSet.insert(name);
+        }
     }
 }
 
 void EngineDecisions::writeSchemes() const
 {
-    if (m_schemesFile.isEmpty())
+    if (m_schemesFile.isEmpty() || !m_schemesFileWritable)
         return;
-    QDir().mkpath(QFileInfo(m_schemesFile).absolutePath());
-    QSaveFile file(m_schemesFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    QByteArray bytes;
     for (const QString& name : m_schemes)
-        file.write(name.toUtf8() + "\r\n");
-    file.commit();
+        bytes += name.toUtf8() + "\r\n";
+    // The helper makes the folder, keeps the old file on a failure and reports it.
+    WriteFileAtomically(m_schemesFile, bytes);
 }

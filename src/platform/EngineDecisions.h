@@ -39,7 +39,10 @@ private:
     void writeSchemes() const;
 
     QString m_schemesFile;
+    // False when the file exists but could not be read whole: it is then never replaced.
+    bool m_schemesFileWritable = true;
     QSet<QString> m_certificates;  // host + "\n" + digest
     QHash<QString, bool> m_permissions;
-    QStringList m_schemes;
+    QStringList m_schemes;  // in the order allowed
+    QSet<QString> m_schemeSet;
 };

@@ -10,18 +10,28 @@
 // Characters that would break the line structure are written as %XX (UTF-8 bytes); in value
 // names also '=', '@', '[', ';' and '#', so every name round-trips exactly.
 //
-// Every operation reads the file afresh, so a change made by another process is seen at once;
-// every change is written through QSaveFile (a complete file or none) under a short lock file,
-// so two processes changing the file at the same time do not lose each other's change.
+// The file is read once and kept in memory with hash indexes; every operation first compares the
+// file on disk (device, inode, size, modification and change times to the nanosecond) with the
+// one last read and reads it again when it differs, so a change made by another process is seen
+// at once. Lines may end in CR LF, LF or CR. Every change is made under a short lock file, on the
+// file as it is on disk at that moment, so two processes changing the file at the same time do
+// not lose each other's change; it is written through the atomic-write helper, and only when it
+// changed something. A file that could not be read whole (not a regular file, too large,
+// unreadable) is reported once and never replaced.
 #include "platform/FileRegistry.h"
+
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -31,12 +41,63 @@ struct Value {
     QString data;
 };
 
+QString Folded(const QString& name) { return name.toCaseFolded(); }
+
+// A key with its values in file order; `index` maps each case-folded value name to its place.
 struct Key {
     QString path;
     std::vector<Value> values;
+    QHash<QString, qsizetype> index;
+
+    Value* find(const QString& name)
+    {
+        const auto it = index.constFind(Folded(name));
+        return it == index.constEnd() ? nullptr : &values[size_t(*it)];
+    }
+    void add(Value value)
+    {
+        index.insert(Folded(value.name), qsizetype(values.size()));
+        values.push_back(std::move(value));
+    }
+    void reindex()
+    {
+        index.clear();
+        for (size_t i = 0; i < values.size(); ++i)
+            index.insert(Folded(values[i].name), qsizetype(i));
+    }
 };
 
-using Keys = std::vector<Key>;
+// What identifies one version of the file on disk.
+struct Stamp {
+    int error = ENOENT;  // 0 when the path could be examined
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    long long changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const QString& path)
+{
+    Stamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        stamp.error = errno;
+        return stamp;
+    }
+    stamp.error = 0;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedSeconds = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    stamp.changedSeconds = info.st_ctim.tv_sec;
+    stamp.changedNanoseconds = info.st_ctim.tv_nsec;
+    return stamp;
+}
 
 bool SameName(const QString& a, const QString& b)
 {
@@ -92,50 +153,99 @@ QString DecodeName(const QByteArray& bytes)
     return bytes == "@" ? QString() : Decode(bytes);
 }
 
+// The keys of a file in file order, with their indexes.
+struct Keys {
+    std::vector<Key> list;
+    QHash<QString, qsizetype> index;  // case-folded path → place in `list`
+    QSet<QString> parents;            // case-folded paths of every key's parent keys
+
+    Key* find(const QString& path)
+    {
+        const auto it = index.constFind(Folded(path));
+        return it == index.constEnd() ? nullptr : &list[size_t(*it)];
+    }
+    Key& add(const QString& path)
+    {
+        index.insert(Folded(path), qsizetype(list.size()));
+        addParents(path);
+        list.push_back({path, {}, {}});
+        return list.back();
+    }
+    void addParents(const QString& path)
+    {
+        const QString name = Folded(path);
+        for (qsizetype i = name.indexOf(u'\\'); i > 0; i = name.indexOf(u'\\', i + 1))
+            parents.insert(name.left(i));
+    }
+    void reindex()
+    {
+        index.clear();
+        parents.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            index.insert(Folded(list[i].path), qsizetype(i));
+            addParents(list[i].path);
+        }
+    }
+};
+
+// Calls `line` for each line of the text; lines end at CR LF, LF or a lone CR.
+template <typename Line>
+void ForEachLine(const QByteArray& bytes, Line line)
+{
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        line(QByteArrayView(bytes).sliced(start, i - start));
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        line(QByteArrayView(bytes).sliced(start));
+}
+
+// A key written twice (by hand) counts once, with the values of both; a later value wins.
 Keys Parse(const QByteArray& bytes)
 {
     Keys keys;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    Key* current = nullptr;
+    qsizetype currentPlace = -1;
+    ForEachLine(bytes, [&](QByteArrayView line) {
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
+            return;
         if (line.startsWith('[') && line.endsWith(']')) {
-            const QString path = CleanPath(Decode(line.mid(1, line.size() - 2)));
-            if (!path.isEmpty())
-                keys.push_back({path, {}});
-            continue;
+            const QString path = CleanPath(Decode(line.sliced(1, line.size() - 2).toByteArray()));
+            if (path.isEmpty())
+                return;
+            const auto it = keys.index.constFind(Folded(path));
+            if (it != keys.index.constEnd()) {
+                currentPlace = *it;
+            } else {
+                currentPlace = qsizetype(keys.list.size());
+                keys.add(path);
+            }
+            current = &keys.list[size_t(currentPlace)];
+            return;
         }
         const qsizetype eq = line.indexOf('=');
-        if (eq < 0 || keys.empty())
-            continue;
-        keys.back().values.push_back({DecodeName(line.left(eq)), Decode(line.mid(eq + 1))});
-    }
-    // A key written twice (by hand) counts once, with the values of both; a later value wins.
-    Keys merged;
-    for (Key& key : keys) {
-        auto same = std::find_if(merged.begin(), merged.end(),
-                                 [&](const Key& k) { return SameName(k.path, key.path); });
-        if (same == merged.end()) {
-            merged.push_back({key.path, {}});
-            same = merged.end() - 1;
-        }
-        for (Value& value : key.values) {
-            auto v = std::find_if(same->values.begin(), same->values.end(),
-                                  [&](const Value& x) { return SameName(x.name, value.name); });
-            if (v == same->values.end())
-                same->values.push_back(std::move(value));
-            else
-                v->data = std::move(value.data);
-        }
-    }
-    return merged;
+        if (eq < 0 || !current)
+            return;
+        Value value{DecodeName(line.first(eq).toByteArray()), Decode(line.sliced(eq + 1).toByteArray())};
+        if (Value* existing = current->find(value.name))
+            existing->data = std::move(value.data);
+        else
+            current->add(std::move(value));
+    });
+    return keys;
 }
 
 QByteArray Serialize(const Keys& keys)
 {
     QByteArray out;
-    for (const Key& key : keys) {
+    for (const Key& key : keys.list) {
         out += '[' + Encode(key.path, "") + "]\n";
         for (const Value& value : key.values)
             out += EncodeName(value.name) + '=' + Encode(value.data, "") + '\n';
@@ -144,60 +254,91 @@ QByteArray Serialize(const Keys& keys)
     return out;
 }
 
-// The keys of the file; a missing file has none. Nullopt when the file exists but cannot be read,
-// so that a change never replaces a file it could not see.
-std::optional<Keys> Load(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return Keys{};
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return Parse(file.readAll());
-}
+enum class Outcome { Unchanged, Changed, Refused };
 
-bool Store(const QString& path, const Keys& keys)
+}  // namespace
+
+struct FileRegistry::Contents {
+    bool loaded = false;
+    Stamp stamp;
+    // False when the file exists but could not be read whole: it is never replaced then.
+    bool whole = true;
+    Keys keys;
+};
+
+namespace {
+
+void Refresh(const QString& path, FileRegistry::Contents& contents)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Serialize(keys);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    const Stamp stamp = StampOf(path);
+    if (contents.loaded && stamp == contents.stamp)
+        return;
+    // The stamp is taken before the read: a change in between is read again next time.
+    contents.loaded = true;
+    contents.stamp = stamp;
+    contents.whole = true;
+    contents.keys = Keys();
+    const FileReadResult read = ReadRegularFile(path, kMaxDataFileBytes);
+    switch (read.status) {
+    case FileStatus::Ok:
+        contents.keys = Parse(read.bytes);
+        return;
+    case FileStatus::Missing:
+        return;
+    case FileStatus::TooLarge: {
+        // The first part serves reads, up to its last whole line.
+        const qsizetype end = std::max(read.bytes.lastIndexOf('\n'), read.bytes.lastIndexOf('\r'));
+        contents.keys = Parse(read.bytes.left(end + 1));
+        break;
     }
-    return file.commit();
+    case FileStatus::NotRegular:
+    case FileStatus::Failed:
+        break;
+    }
+    contents.whole = false;
+    ReportFileProblem(path, QStringLiteral("The registry file \"%1\" could not be read: %2. It is left as it is, "
+                                           "and changes to it are not saved while it cannot be read.")
+                                .arg(QDir::toNativeSeparators(path), read.error));
 }
 
-Key* FindKey(Keys& keys, const QString& path)
-{
-    for (Key& key : keys)
-        if (SameName(key.path, path))
-            return &key;
-    return nullptr;
-}
-
-const Key* FindKey(const Keys& keys, const QString& path)
-{
-    return FindKey(const_cast<Keys&>(keys), path);
-}
-
-// Runs a change on the file's keys and writes them back when the change reports one.
+// Runs a change on the file's keys as they are on disk and writes them back when the change
+// changed something. True when the file holds the change afterwards.
 template <typename Change>
-bool Modify(const QString& filePath, Change change)
+bool Modify(const QString& filePath, FileRegistry::Contents& contents, Change change)
 {
+    auto failed = [&](const QString& reason) {
+        ReportFileProblem(filePath, QStringLiteral("\"%1\" could not be saved: %2. The previous copy is kept.")
+                                        .arg(QDir::toNativeSeparators(filePath), reason));
+        return false;
+    };
     const QFileInfo info(filePath);
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return failed(QStringLiteral("its folder cannot be made"));
     QLockFile lock(filePath + ".lock");
-    if (!lock.tryLock(5000))
+    if (!lock.tryLock(5000)) {
+        return failed(lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("another program keeps it locked")
+                          : QStringLiteral("its lock file \"%1\" cannot be made")
+                                .arg(QDir::toNativeSeparators(lock.fileName())));
+    }
+    Refresh(filePath, contents);
+    if (!contents.whole)
         return false;
-    std::optional<Keys> keys = Load(filePath);
-    if (!keys)
+    switch (change(contents.keys)) {
+    case Outcome::Refused:
         return false;
-    if (!change(*keys))
+    case Outcome::Unchanged:
+        return true;
+    case Outcome::Changed:
+        break;
+    }
+    if (!WriteFileAtomically(filePath, Serialize(contents.keys)).ok()) {
+        // The memory copy follows the file again at the next read.
+        contents.loaded = false;
         return false;
-    return Store(filePath, *keys);
+    }
+    contents.stamp = StampOf(filePath);
+    return true;
 }
 
 }  // namespace
@@ -208,19 +349,32 @@ QString FileRegistry::defaultFilePath()
         + "/Orvex Browser/registry.ini";
 }
 
-FileRegistry::FileRegistry(QString filePath) : m_path(std::move(filePath)) {}
+FileRegistry::FileRegistry(QString filePath) : m_path(std::move(filePath)), m_contents(std::make_unique<Contents>()) {}
+FileRegistry::~FileRegistry() = default;
+FileRegistry::FileRegistry(FileRegistry&&) noexcept = default;
+FileRegistry& FileRegistry::operator=(FileRegistry&&) noexcept = default;
+
+FileRegistry::Contents& FileRegistry::contents() const
+{
+    if (!m_contents)
+        m_contents = std::make_unique<Contents>();
+    return *m_contents;
+}
+
+FileRegistry::Contents& FileRegistry::current() const
+{
+    Refresh(m_path, contents());
+    return *m_contents;
+}
 
 std::optional<QString> FileRegistry::readString(const QString& keyPath, const QString& valueName) const
 {
-    const std::optional<Keys> keys = Load(m_path);
-    if (!keys)
-        return std::nullopt;
-    const Key* key = FindKey(*keys, CleanPath(keyPath));
+    Keys& keys = current().keys;
+    Key* key = keys.find(CleanPath(keyPath));
     if (!key)
         return std::nullopt;
-    for (const Value& value : key->values)
-        if (SameName(value.name, valueName))
-            return value.data;
+    if (const Value* value = key->find(valueName))
+        return value->data;
     return std::nullopt;
 }
 
@@ -229,20 +383,21 @@ bool FileRegistry::writeString(const QString& keyPath, const QString& valueName,
     const QString path = CleanPath(keyPath);
     if (path.isEmpty())
         return false;
-    return Modify(m_path, [&](Keys& keys) {
-        Key* key = FindKey(keys, path);
-        if (!key) {
-            keys.push_back({path, {}});
-            key = &keys.back();
-        }
-        for (Value& existing : key->values) {
-            if (SameName(existing.name, valueName)) {
-                existing.data = value;
-                return true;
-            }
-        }
-        key->values.push_back({valueName, value});
+    // A value that is already so needs neither the lock nor a write.
+    if (readString(path, valueName) == value && contents().whole)
         return true;
+    return Modify(m_path, contents(), [&](Keys& keys) {
+        Key* key = keys.find(path);
+        if (!key)
+            key = &keys.add(path);
+        if (Value* existing = key->find(valueName)) {
+            if (existing->data == value)
+                return Outcome::Unchanged;
+            existing->data = value;
+            return Outcome::Changed;
+        }
+        key->add({valueName, value});
+        return Outcome::Changed;
     });
 }
 
@@ -251,23 +406,17 @@ bool FileRegistry::keyExists(const QString& keyPath) const
     const QString path = CleanPath(keyPath);
     if (path.isEmpty())
         return false;
-    const std::optional<Keys> keys = Load(m_path);
-    if (!keys)
-        return false;
     // A key exists when written itself or as the parent of a written key.
-    for (const Key& key : *keys)
-        if (SameName(key.path, path) || IsSubkeyOf(key.path, path))
-            return true;
-    return false;
+    const Keys& keys = current().keys;
+    const QString name = Folded(path);
+    return keys.index.contains(name) || keys.parents.contains(name);
 }
 
 QStringList FileRegistry::valueNames(const QString& keyPath) const
 {
     QStringList names;
-    const std::optional<Keys> keys = Load(m_path);
-    if (!keys)
-        return names;
-    if (const Key* key = FindKey(*keys, CleanPath(keyPath)))
+    Keys& keys = current().keys;
+    if (const Key* key = keys.find(CleanPath(keyPath)))
         for (const Value& value : key->values)
             names << value.name;
     return names;
@@ -276,25 +425,35 @@ QStringList FileRegistry::valueNames(const QString& keyPath) const
 bool FileRegistry::deleteValue(const QString& keyPath, const QString& valueName)
 {
     const QString path = CleanPath(keyPath);
-    return Modify(m_path, [&](Keys& keys) {
-        Key* key = FindKey(keys, path);
+    // Nothing to delete needs neither the lock nor a write.
+    const Key* present = current().keys.find(path);
+    if (!present || !present->index.contains(Folded(valueName)))
+        return false;
+    return Modify(m_path, contents(), [&](Keys& keys) {
+        Key* key = keys.find(path);
         if (!key)
-            return false;
-        const auto before = key->values.size();
-        std::erase_if(key->values, [&](const Value& v) { return SameName(v.name, valueName); });
+            return Outcome::Refused;
+        const auto it = key->index.constFind(Folded(valueName));
+        if (it == key->index.constEnd())
+            return Outcome::Refused;
         // The key stays, now perhaps without values.
-        return key->values.size() != before;
+        key->values.erase(key->values.begin() + *it);
+        key->reindex();
+        return Outcome::Changed;
     });
 }
 
 bool FileRegistry::deleteKey(const QString& keyPath)
 {
     const QString path = CleanPath(keyPath);
-    if (path.isEmpty())
+    if (path.isEmpty() || !keyExists(path))
         return false;
-    return Modify(m_path, [&](Keys& keys) {
-        const auto before = keys.size();
-        std::erase_if(keys, [&](const Key& k) { return SameName(k.path, path) || IsSubkeyOf(k.path, path); });
-        return keys.size() != before;
+    return Modify(m_path, contents(), [&](Keys& keys) {
+        const auto before = keys.list.size();
+        std::erase_if(keys.list, [&](const Key& k) { return SameName(k.path, path) || IsSubkeyOf(k.path, path); });
+        if (keys.list.size() == before)
+            return Outcome::Refused;
+        keys.reindex();
+        return Outcome::Changed;
     });
 }

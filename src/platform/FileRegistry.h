@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include <QString>
+#include <memory>
 
 class FileRegistry : public Registry {
 public:
@@ -11,6 +12,9 @@ public:
     static QString defaultFilePath();
 
     explicit FileRegistry(QString filePath = defaultFilePath());
+    ~FileRegistry() override;
+    FileRegistry(FileRegistry&&) noexcept;
+    FileRegistry& operator=(FileRegistry&&) noexcept;
 
     std::optional<QString> readString(const QString& keyPath, const QString& valueName) const override;
     bool writeString(const QString& keyPath, const QString& valueName, const QString& value) override;
@@ -21,6 +25,15 @@ public:
 
     const QString& filePath() const { return m_path; }
 
+    // The file's keys are kept in memory and read again only when the file on disk changed.
+    struct Contents;
+
 private:
+    // The memory copy, read again first when the file is not the one last read (another
+    // process changed it).
+    Contents& current() const;
+    Contents& contents() const;
+
     QString m_path;
+    mutable std::unique_ptr<Contents> m_contents;
 };

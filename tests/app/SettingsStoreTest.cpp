@@ -501,3 +501,53 @@ TEST(SettingsParseDecimal, AcceptsOnlySignedAsciiDigitsWithinIntRange)
         EXPECT_EQ(value, 99) << "a failed conversion leaves the target alone: " << text;
     }
 }
+
+// ---- Line ends and size ----------------------------------------------------------------------
+
+// A file edited elsewhere, in any of the three line ends, keeps every value through a flush.
+TEST_F(SettingsGlobal, EveryLineEndReadsAlikeAndAFlushKeepsEveryValue)
+{
+    for (const QByteArray eol : {QByteArray("\r"), QByteArray("\n"), QByteArray("\r\n")}) {
+        SCOPED_TRACE(eol.toHex().toStdString());
+        open("[Orvex Browser Settings]" + eol + "Skin=Aqua" + eol + "LastTip=3" + eol + eol + "[Folder]" + eol
+             + "Order=b;a" + eol);
+        EXPECT_EQ(ReadSetting(QStringLiteral("Skin"), QStringLiteral("Nexos")), QStringLiteral("Aqua"));
+        EXPECT_EQ(ReadInt(QStringLiteral("LastTip"), 0), 3);
+        EXPECT_EQ(ReadSectionValue(QStringLiteral("folder"), QStringLiteral("order"), QString()), QStringLiteral("b;a"));
+        CloseSettings();
+        EXPECT_EQ(onDisk(), QByteArray("[Orvex Browser Settings]\r\nSkin=Aqua\r\nLastTip=3\r\n\r\n"
+                                       "[Folder]\r\nOrder=b;a\r\n\r\n"));
+    }
+}
+
+// Loading, reading and writing back are linear in the keys: with a search per key or per line
+// this many keys take far longer than the test may run.
+TEST_F(SettingsGlobal, ManyKeysLoadAndWriteBackInTheirOrderWithTheFirstSpelling)
+{
+    constexpr int kKeys = 200000;
+    QByteArray file = kHead;
+    QByteArray expected = kHead;
+    for (int i = 0; i < kKeys; ++i) {
+        const QByteArray line = "Key" + QByteArray::number(i) + "=value" + QByteArray::number(i) + "\r\n";
+        file += line;
+        expected += line;
+        // A later spelling of the same key is a duplicate: the first one wins.
+        if (i % 10 == 0)
+            file += "KEY" + QByteArray::number(i) + "=duplicate\r\n";
+    }
+    expected += "\r\n";
+    open(file);
+
+    for (int i = 0; i < kKeys; i += 7)
+        ASSERT_EQ(ReadSetting(QString("key%1").arg(i), QStringLiteral("missing")), QString("value%1").arg(i)) << i;
+    EXPECT_TRUE(SettingExists(QString("KEY%1").arg(kKeys - 1)));
+    // Keys asked for the first time join at the end.
+    for (int i = 0; i < kKeys; i += 1000)
+        ReadSetting(QString("New%1").arg(i), QStringLiteral("n"));
+    for (int i = 0; i < kKeys; i += 1000)
+        expected.insert(expected.size() - 2, "New" + QByteArray::number(i) + "=n\r\n");
+    DeleteSetting(QStringLiteral("key1"));
+    expected.replace("\r\nKey1=value1\r\n", "\r\n");
+    CloseSettings();
+    EXPECT_EQ(onDisk(), expected);
+}

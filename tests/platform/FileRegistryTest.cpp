@@ -6,6 +6,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kMain = RegistryKey::EngineMain;
@@ -199,6 +201,87 @@ TEST_F(FileRegistryTest, WritersAtTheSameTimeLoseNoValue)
     ASSERT_TRUE(a->wait(60000));
     ASSERT_TRUE(b->wait(60000));
     EXPECT_EQ(registry.valueNames(kMain).size(), 2 * kWrites);
+}
+
+// Files edited elsewhere end their lines in CR LF, LF or a lone CR: all read alike, and a change
+// keeps every value.
+TEST_F(FileRegistryTest, EveryLineEndReadsAlikeAndAChangeKeepsEveryValue)
+{
+    const QString typed = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    for (const QByteArray eol : {QByteArray("\r"), QByteArray("\n"), QByteArray("\r\n")}) {
+        SCOPED_TRACE(eol.toHex().toStdString());
+        WriteAll(profile.registryFile(), "[" + kMain.toUtf8() + "]" + eol + "Start Page=http://start.example/" + eol
+                                             + "Other=1" + eol + eol + "[" + typed.toUtf8() + "]" + eol
+                                             + "Url1=http://a.example/" + eol);
+        FileRegistry reader(profile.registryFile());
+        EXPECT_EQ(reader.readString(kMain, "Start Page"), std::optional<QString>("http://start.example/"));
+        EXPECT_EQ(reader.valueNames(kMain), (QStringList{"Start Page", "Other"}));
+        EXPECT_EQ(reader.readString(typed, "Url1"), std::optional<QString>("http://a.example/"));
+
+        // A typed address is stored: the file is written back with all of it.
+        ASSERT_TRUE(reader.writeString(typed, "Url2", "http://b.example/"));
+        const FileRegistry after(profile.registryFile());
+        EXPECT_EQ(after.readString(kMain, "Start Page"), std::optional<QString>("http://start.example/"));
+        EXPECT_EQ(after.readString(kMain, "Other"), std::optional<QString>("1"));
+        EXPECT_EQ(after.valueNames(typed), (QStringList{"Url1", "Url2"}));
+    }
+}
+
+// A file of many values is read once, however many reads follow: with a parse per read or a
+// search per line this takes far longer than the test may run.
+TEST_F(FileRegistryTest, AFileOfManyValuesIsReadOnceAndLinearly)
+{
+    constexpr int kValues = 100000;
+    const QString typed = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    QByteArray text = "[" + typed.toUtf8() + "]\n";
+    for (int i = 1; i <= kValues; ++i)
+        text += "Url" + QByteArray::number(i) + "=http://site" + QByteArray::number(i) + ".example/\n";
+    // The same key again, spelled otherwise: its values join the first.
+    text += "[" + typed.toLower().toUtf8() + "]\nURL7=http://later.example/\n";
+    WriteAll(profile.registryFile(), text);
+
+    for (int round = 0; round < 4; ++round)
+        for (int i = 1; i <= 25; ++i)
+            ASSERT_TRUE(registry.readString(typed, QString("Url%1").arg(i)).has_value()) << i;
+    EXPECT_EQ(registry.readString(typed, "url7"), std::optional<QString>("http://later.example/"));
+    EXPECT_EQ(registry.readString(typed, QString("Url%1").arg(kValues)),
+              std::optional<QString>(QString("http://site%1.example/").arg(kValues)));
+    const QStringList names = registry.valueNames(typed);
+    ASSERT_EQ(names.size(), kValues);
+    EXPECT_EQ(names.first(), "Url1");
+    EXPECT_EQ(names.last(), QString("Url%1").arg(kValues));
+
+    ASSERT_TRUE(registry.writeString(typed, "Url1", "http://typed.example/"));
+    const FileRegistry other(profile.registryFile());
+    EXPECT_EQ(other.readString(typed, "Url1"), std::optional<QString>("http://typed.example/"));
+    EXPECT_EQ(other.valueNames(typed).size(), kValues);
+}
+
+// A change that changes nothing leaves the file alone; a change by another program, even one
+// of the same size, is seen at the next read.
+TEST_F(FileRegistryTest, OnlyRealChangesAreWrittenAndOtherWritersAreSeen)
+{
+    ASSERT_TRUE(registry.writeString(kMain, "Start Page", "http://one.example/"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(profile.registryFile()).constData(), &before), 0);
+    ASSERT_TRUE(registry.writeString(kMain, "start page", "http://one.example/"));
+    ASSERT_TRUE(FileRegistry(profile.registryFile()).writeString(kMain, "Start Page", "http://one.example/"));
+    EXPECT_FALSE(registry.deleteValue(kMain, "Missing"));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(profile.registryFile()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_FALSE(QFile::exists(profile.registryFile() + ".lock"));
+
+    // Another start sets the start page: the same size, another text.
+    ASSERT_TRUE(FileRegistry(profile.registryFile()).writeString(kMain, "Start Page", "http://two.example/"));
+    EXPECT_EQ(registry.readString(kMain, "Start Page"), std::optional<QString>("http://two.example/"));
+    // Edited by hand, in place.
+    WriteAll(profile.registryFile(), "[" + kMain.toUtf8() + "]\nStart Page=http://three.example/\n");
+    EXPECT_EQ(registry.readString(kMain, "Start Page"), std::optional<QString>("http://three.example/"));
+    // Removed: no keys.
+    ASSERT_TRUE(QFile::remove(profile.registryFile()));
+    EXPECT_FALSE(registry.keyExists(kMain));
 }
 
 }  // namespace
