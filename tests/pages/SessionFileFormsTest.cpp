@@ -1,6 +1,7 @@
 // The page lists, the home pages and shortcut files in every form a profile or a command line can
 // give them: devices, FIFOs, folders, huge files, any line end, thousands of pages and long
 // addresses. Through the real main window with scripted engines.
+#include "support/DeviceNodes.h"
 #include "support/MainWindowFixture.h"
 
 #include "mainwindow/CommandTable.h"
@@ -10,6 +11,7 @@
 #include "pages/TfrmPage.h"
 #include "platform/SafeFile.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
 #include <cctype>
@@ -116,10 +118,10 @@ void makeForm(const QString& path, Form form, qint64 bound)
     const QByteArray name = QFile::encodeName(path);
     switch (form) {
     case Form::LinkToNull:
-        ASSERT_EQ(::symlink("/dev/null", name.constData()), 0);
+        ASSERT_EQ(::symlink(OwnDevice(QFileInfo(path).absolutePath(), "null").constData(), name.constData()), 0);
         break;
     case Form::LinkToZero:
-        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        ASSERT_EQ(::symlink(OwnDevice(QFileInfo(path).absolutePath(), "zero").constData(), name.constData()), 0);
         break;
     case Form::Fifo:
         ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);

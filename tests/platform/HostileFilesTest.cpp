@@ -6,6 +6,7 @@
 #include "platform/EngineDecisions.h"
 #include "platform/FileRegistry.h"
 #include "platform/SafeFile.h"
+#include "support/DeviceNodes.h"
 #include "support/TempProfile.h"
 
 #include <QCryptographicHash>
@@ -115,15 +116,7 @@ protected:
         }
     }
 
-    // A device of the test's own where it may make one (as root: a faulty write through the link
-    // would replace the node instead of the system's), else the system's.
-    QByteArray device(const char* name, unsigned minor) const
-    {
-        const QByteArray own = QFile::encodeName(profile.root()) + "/" + name;
-        if (::mknod(own.constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
-            return own;
-        return QByteArray("/dev/") + name;
-    }
+    QByteArray device(const char* name, unsigned) const { return OwnDevice(profile.root(), name); }
 
     TempProfile profile;
     QStringList reports;

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "support/DeviceNodes.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -115,7 +116,8 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreReplaced)
 
     // Devices, FIFOs, folders and dangling links are refused and left as they are.
     const QString device = path("device.dat");
-    ASSERT_TRUE(QFile::link("/dev/null", device));
+    const QString null = QFile::decodeName(OwnDevice(profile.root(), "null"));
+    ASSERT_TRUE(QFile::link(null, device));
     const QString fifo = path("fifo.dat");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folder = path("folder.dat");
@@ -126,8 +128,10 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreReplaced)
         const FileWriteResult result = WriteFileAtomically(target, "data");
         EXPECT_EQ(result.status, FileStatus::NotRegular) << target.toStdString();
     }
-    EXPECT_EQ(QFileInfo(device).symLinkTarget(), "/dev/null");
-    EXPECT_TRUE(QFileInfo("/dev/null").exists());
+    EXPECT_EQ(QFileInfo(device).symLinkTarget(), null);
+    struct stat node {};
+    ASSERT_EQ(::stat(QFile::encodeName(null).constData(), &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -142,7 +146,7 @@ TEST_F(SafeFileTest, ReadsTakeRegularFilesOnlyWithoutWaitingAndWithinTheBound)
     const QString fifo = path("fifo.dat");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString zero = path("zero.dat");
-    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    ASSERT_TRUE(QFile::link(QFile::decodeName(OwnDevice(profile.root(), "zero")), zero));
     const QString linked = path("linked.dat");
     ASSERT_TRUE(QFile::link(file, linked));
 
