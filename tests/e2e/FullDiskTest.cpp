@@ -91,6 +91,7 @@ protected:
         server.page("/page.html", "<html><head><title>Page</title></head><body>page</body></html>");
         writeFile(home.settingsFile(), settings);
         writeFile(home.registryFile(), registry);
+        writeFile(home.profileFolder() + "/recents.dat", recents);
         ASSERT_TRUE(profileDisk->fill());
         ASSERT_TRUE(registryDisk->fill());
     }
@@ -128,6 +129,7 @@ protected:
                                 "ActionWhenExit=2\r\nSkin=Kept\r\n\r\n";
     const QByteArray registry = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\n"
                                 "Start Page=http://kept.example/\n\n";
+    const QByteArray recents = "Kept title\r\nhttp://kept.example/recent\r\n";
     ProgramHome home;
     HttpFixture server;
     std::unique_ptr<SmallDisk> profileDisk;
@@ -149,6 +151,9 @@ TEST_F(FullDisk, ARunWithAPageKeepsEveryFileAndSaysSo)
     EXPECT_EQ(readFile(home.registryFile()), registry);
     EXPECT_TRUE(errors.contains("obrowser.ini\" could not be saved")) << errors.toStdString();
     EXPECT_TRUE(errors.contains("registry.ini\" could not be saved")) << errors.toStdString();
+    // The closed page went to the recent list, which could not be saved either.
+    EXPECT_EQ(readFile(home.profileFolder() + "/recents.dat"), recents);
+    EXPECT_TRUE(errors.contains("recents.dat\" could not be saved")) << errors.toStdString();
     // Once per file, however often the program tried.
     EXPECT_EQ(errors.count("obrowser.ini\" could not be saved"), 1) << errors.toStdString();
     EXPECT_EQ(strays(home.profileFolder()), QStringList());
