@@ -14,3 +14,19 @@ QString ShortenForMenu(const QString& text, int n)
     result.replace(QLatin1Char('&'), QLatin1String("&&"));
     return result;
 }
+
+QString StripQuotes(const QString& text)
+{
+    QString s = text;
+    qsizetype start = 0;
+    while (start < s.size() && s.at(start) == QLatin1Char(' '))
+        ++start;
+    s = s.mid(start);
+    while (s.startsWith(QLatin1Char('"'))) {
+        if (s.size() >= 2 && s.endsWith(QLatin1Char('"')))
+            s = s.mid(1, s.size() - 2);
+        else
+            s = s.mid(1);
+    }
+    return s;
+}

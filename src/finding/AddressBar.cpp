@@ -1,10 +1,10 @@
 #include "finding/AddressBar.h"
 
+#include "app/CommandTable.h"
+#include "app/Icons.h"
 #include "finding/AddressCompletion.h"
 #include "finding/TypedAddresses.h"
 #include "finding/UpLevel.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/Icons.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/KeywordAddIn.h"

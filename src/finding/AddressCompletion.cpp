@@ -1,6 +1,6 @@
 #include "finding/AddressCompletion.h"
 
-#include "pages/TfrmPage.h"
+#include "app/TextHelpers.h"
 
 #include <QSet>
 

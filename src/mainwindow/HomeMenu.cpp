@@ -1,6 +1,6 @@
 #include "mainwindow/HomeMenu.h"
 
-#include "mainwindow/MessageTexts.h"
+#include "app/MessageTexts.h"
 #include "pages/PageManager.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/InputHook.h"
 
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"

@@ -1,7 +1,7 @@
 // The rows of the main window's command table.
 #pragma once
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/MenuBar.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -3,7 +3,7 @@
 // stand in their places, disabled).
 #pragma once
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <QStringList>
 #include <span>

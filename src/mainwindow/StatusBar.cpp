@@ -1,7 +1,7 @@
 #include "mainwindow/StatusBar.h"
 
-#include "mainwindow/Icons.h"
-#include "mainwindow/MessageTexts.h"
+#include "app/Icons.h"
+#include "app/MessageTexts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -158,4 +158,26 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
     else if (watched == ImgVolume || watched == ImgMute)
         emit soundDoubleClicked();
     return true;
+}
+
+void StatusBar::setStatusText(const QString& text)
+{
+    fpStatusText->setText(text);
+}
+
+void StatusBar::setProgress(int value, int maximum)
+{
+    if (maximum > 0) {
+        WBGauge->setMaximum(maximum);
+        WBGauge->setValue(value);
+    } else {
+        WBGauge->setValue(0);
+    }
+}
+
+void StatusBar::setStopperColour(const QColor& colour)
+{
+    QPalette palette = fpStopperText->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    fpStopperText->setPalette(palette);
 }

@@ -2,12 +2,14 @@
 // pictures, the count of blocked pop-up pages with the sound picture, and the progress gauge.
 #pragma once
 
+#include "pages/StatusView.h"
+
 #include <QToolBar>
 
 class QLabel;
 class QProgressBar;
 
-class StatusBar : public QToolBar {
+class StatusBar : public QToolBar, public StatusView {
     Q_OBJECT
 public:
     explicit StatusBar(QWidget* parent = nullptr);
@@ -28,9 +30,13 @@ public:
     // Below 0 no picture; 0 an ordinary site; above 0 a secure one, the hint by its strength.
     void ShowSecurityLevel(int level);
     void setOffline(bool offline);
-    void setSoundOn(bool on);
-    QString stopperText() const;
-    void setStopperText(const QString& text);
+
+    void setStatusText(const QString& text) override;
+    void setProgress(int value, int maximum) override;
+    QString stopperText() const override;
+    void setStopperText(const QString& text) override;
+    void setStopperColour(const QColor& colour) override;
+    void setSoundOn(bool on) override;
 
 signals:
     void connectionDoubleClicked();

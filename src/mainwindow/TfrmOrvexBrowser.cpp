@@ -1,25 +1,25 @@
 #include "mainwindow/TfrmOrvexBrowser.h"
 
 #include "app/AppContext.h"
+#include "app/CommandTable.h"
+#include "app/Icons.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "app/WindowBounds.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/HomeMenu.h"
-#include "mainwindow/Icons.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
+#include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
 #include "mainwindow/ViewCommands.h"
-#include "mainwindow/StatusBar.h"
-#include "mainwindow/WindowBounds.h"
 #include "options/TfrmAbout.h"
+#include "pages/AutoRefresh.h"
 #include "pages/PageManager.h"
 #include "pages/PopupBlocker.h"
-#include "pages/AutoRefresh.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
 #include "pages/TabStrip.h"
@@ -974,4 +974,9 @@ void TfrmOrvexBrowser::FormDestroy()
     m_pages->setSessionFiles(nullptr);
     if (optionOn("AlwaysClearWhenExit"))
         ClearPrivateDataAtExit();
+}
+
+StatusView& TfrmOrvexBrowser::statusView() const
+{
+    return *m_status;
 }

@@ -75,7 +75,8 @@ public:
     void focusAddressBar() override;
     void focusTopDock() override;
     void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
-    StatusBar* statusBar() const override { return m_status; }
+    StatusView& statusView() const override;
+    StatusBar* statusBar() const { return m_status; }
     void restartPageActiveTimer() override;
     void setFindRestart() override { m_findRestart = true; }
     QSize pageClientArea() const override;

@@ -1,6 +1,6 @@
 #include "mainwindow/Toolbars.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "mainwindow/ViewCommands.h"
 
+#include "app/CommandTable.h"
 #include "app/SettingsStore.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/ToolbarDock.h"
 #include "pages/PageManager.h"

@@ -1,7 +1,7 @@
 #include "options/TfrmAbout.h"
 
 #include "app/Version.h"
-#include "mainwindow/WindowBounds.h"
+#include "app/WindowBounds.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // the page; nothing of it is stored.
 #pragma once
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <QObject>
 #include <span>

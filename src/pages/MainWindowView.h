@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-class StatusBar;
+class StatusView;
 
 class MainWindowView {
 public:
@@ -19,7 +19,7 @@ public:
     virtual void focusAddressBar() = 0;
     virtual void focusTopDock() = 0;
     virtual void setMainCaption(const QString& caption) = 0;
-    virtual StatusBar* statusBar() const = 0;
+    virtual StatusView& statusView() const = 0;
     virtual void ShowSecurityLevel(int level) = 0;
     // The page-activation timer restarts: the hosted toolbars follow the active page.
     virtual void restartPageActiveTimer() = 0;

@@ -1,7 +1,7 @@
 // The rows of the page manager's commands in the main window's command table.
 #pragma once
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <span>
 

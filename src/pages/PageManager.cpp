@@ -1,17 +1,17 @@
 #include "pages/PageManager.h"
 
+#include "app/CommandTable.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/TextHelpers.h"
 #include "app/Version.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/StatusBar.h"
 #include "pages/AutoRefresh.h"
 #include "pages/Cascade.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageCommands.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
+#include "pages/StatusView.h"
 #include "pages/TabButton.h"
 #include "pages/TabStrip.h"
 #include "pages/TfrmCloseChecked.h"
@@ -277,8 +277,8 @@ void PageManager::pageDestroyed(TfrmPage* page)
 void PageManager::showNoPageState()
 {
     m_view.ShowSecurityLevel(-1);
-    m_view.statusBar()->fpStatusText->clear();
-    m_view.statusBar()->WBGauge->setValue(0);
+    m_view.statusView().setStatusText(QString());
+    m_view.statusView().setProgress(0, 0);
     m_view.showAddress(QString());
     m_view.setMainCaption(QString::fromLatin1(kProductName));
 }

@@ -1,9 +1,9 @@
 #include "pages/PopupBlocker.h"
 
+#include "app/CommandTable.h"
 #include "app/SettingsStore.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/StatusBar.h"
 #include "pages/PageManager.h"
+#include "pages/StatusView.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 
@@ -31,7 +31,7 @@ QColor PopupBlocker::FlashColour(int step)
     return (step >= 0 && step <= 9) ? kFlash[step] : QColor(Qt::black);
 }
 
-PopupBlocker::PopupBlocker(PageManager& pages, UserActions& actions, StatusBar& status, QTimer* timerPopup,
+PopupBlocker::PopupBlocker(PageManager& pages, UserActions& actions, StatusView& status, QTimer* timerPopup,
                            QObject* parent)
     : QObject(parent), m_pages(pages), m_actions(actions), m_status(status), m_timerPopup(timerPopup),
       m_play([this] { playRefusalSound(); })
@@ -143,9 +143,7 @@ void PopupBlocker::StopSound()
 void PopupBlocker::TimerPopupTimer()
 {
     if (m_flashStep >= 1 && m_flashStep <= 9) {
-        QPalette palette = m_status.fpStopperText->palette();
-        palette.setColor(QPalette::WindowText, FlashColour(m_flashStep));
-        m_status.fpStopperText->setPalette(palette);
+        m_status.setStopperColour(FlashColour(m_flashStep));
         ++m_flashStep;
         return;
     }

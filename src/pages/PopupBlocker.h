@@ -14,7 +14,7 @@ class Engine;
 class PageManager;
 class QSoundEffect;
 class QTimer;
-class StatusBar;
+class StatusView;
 class TfrmPage;
 struct NewWindowRequest;
 
@@ -55,7 +55,7 @@ public:
     // The font colour of the blocked count at each flash step, 1 to 9 (index 0 is never shown).
     static QColor FlashColour(int step);
 
-    PopupBlocker(PageManager& pages, UserActions& actions, StatusBar& status, QTimer* timerPopup,
+    PopupBlocker(PageManager& pages, UserActions& actions, StatusView& status, QTimer* timerPopup,
                  QObject* parent = nullptr);
     ~PopupBlocker() override;
 
@@ -89,7 +89,7 @@ private:
 
     PageManager& m_pages;
     UserActions& m_actions;
-    StatusBar& m_status;
+    StatusView& m_status;
     QTimer* m_timerPopup;
     QSoundEffect* m_player = nullptr;
     std::function<void()> m_play;

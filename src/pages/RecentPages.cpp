@@ -1,8 +1,8 @@
 #include "pages/RecentPages.h"
 
+#include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
 #include "app/TextHelpers.h"
-#include "mainwindow/MessageTexts.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageImages.h"
 #include "pages/PageManager.h"

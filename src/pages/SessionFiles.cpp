@@ -1,8 +1,8 @@
 #include "pages/SessionFiles.h"
 
+#include "app/MessageTexts.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
-#include "mainwindow/MessageTexts.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageManager.h"
 #include "pages/RecentPages.h"

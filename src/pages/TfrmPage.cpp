@@ -2,10 +2,10 @@
 
 #include "app/TextHelpers.h"
 #include "app/Version.h"
-#include "mainwindow/StatusBar.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageImages.h"
 #include "pages/PageManager.h"
+#include "pages/StatusView.h"
 #include "pages/TabButton.h"
 #include "pages/TabStrip.h"
 #include "platform/Engine.h"
@@ -30,22 +30,6 @@ int ProgressIconIndex(int progress, int maximum)
 int ProgressPercent(int progress, int maximum)
 {
     return maximum > 0 ? static_cast<int>(static_cast<long long>(progress) * 100 / maximum) : 0;
-}
-
-QString StripQuotes(const QString& text)
-{
-    QString s = text;
-    qsizetype start = 0;
-    while (start < s.size() && s.at(start) == QLatin1Char(' '))
-        ++start;
-    s = s.mid(start);
-    while (s.startsWith(QLatin1Char('"'))) {
-        if (s.size() >= 2 && s.endsWith(QLatin1Char('"')))
-            s = s.mid(1, s.size() - 2);
-        else
-            s = s.mid(1);
-    }
-    return s;
 }
 
 TfrmPage::TfrmPage(PageManager& manager, Engine* engine, QWidget* parent)
@@ -164,10 +148,8 @@ void TfrmPage::FormActivate()
     view.ShowSecurityLevel(m_lockState);
     if (!view.addressTyping())
         view.showAddress(m_address.isEmpty() ? QStringLiteral("about:blank") : m_address);
-    StatusBar* status = view.statusBar();
-    status->WBGauge->setMaximum(100);
-    status->WBGauge->setValue(m_progressPercent);
-    status->fpStatusText->setText(m_statusText);
+    view.statusView().setProgress(m_progressPercent, 100);
+    view.statusView().setStatusText(m_statusText);
     if (!IsPageClosing()) {
         m_manager.rebuildBackMenu(m_backList);
         m_manager.rebuildForwardMenu(m_forwardList);
@@ -205,7 +187,7 @@ void TfrmPage::WBStatusTextChange(const QString& text)
         return;
     m_statusText = QStringLiteral("  ") + ShortenForMenu(text, 0);
     if (isActive())
-        m_manager.view().statusBar()->fpStatusText->setText(m_statusText);
+        m_manager.view().statusView().setStatusText(m_statusText);
 }
 
 void TfrmPage::WBProgressChange(int progress, int maximum)
@@ -213,13 +195,7 @@ void TfrmPage::WBProgressChange(int progress, int maximum)
     if (IsPageClosing())
         return;
     if (isActive()) {
-        QProgressBar* gauge = m_manager.view().statusBar()->WBGauge;
-        if (maximum > 0) {
-            gauge->setMaximum(maximum);
-            gauge->setValue(qBound(0, progress, maximum));
-        } else {
-            gauge->setValue(0);
-        }
+        m_manager.view().statusView().setProgress(qBound(0, progress, qMax(maximum, 0)), maximum);
     }
     SetPageIcon(ProgressIconIndex(progress, maximum));
     m_progressPercent = ProgressPercent(progress, maximum);
@@ -449,8 +425,8 @@ void TfrmPage::FormClose()
             view.ShowSecurityLevel(-1);
             if (last && !view.shuttingDown())
                 m_manager.setBulkClose(false);
-            view.statusBar()->fpStatusText->clear();
-            view.statusBar()->WBGauge->setValue(0);
+            view.statusView().setStatusText(QString());
+            view.statusView().setProgress(0, 0);
             view.showAddress(QString());
             view.setMainCaption(QString::fromLatin1(kProductName));
         }

@@ -127,5 +127,3 @@ private:
 int ProgressIconIndex(int progress, int maximum);
 // The progress in percent, 0 without a maximum.
 int ProgressPercent(int progress, int maximum);
-// Leading spaces and enclosing double quotes removed, as texts arrive from command lines.
-QString StripQuotes(const QString& text);

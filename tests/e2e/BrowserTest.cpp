@@ -1,7 +1,7 @@
 // The main window with the real engine against pages of a local server.
 #include "support/RealEngineWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "pages/TabButton.h"
 #include "pages/TfrmPage.h"
 #include "platform/EngineProfile.h"

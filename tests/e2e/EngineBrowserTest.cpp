@@ -2,9 +2,9 @@
 // reached, and when it closes with downloads still running.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/MenuBar.h"
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
+#include "mainwindow/MenuBar.h"
 #include "pages/TfrmPage.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"

@@ -2,8 +2,8 @@
 // log tells which windows really opened.
 #include "support/RealEngineWindowFixture.h"
 
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/PopupBlocker.h"

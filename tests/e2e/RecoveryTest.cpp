@@ -1,7 +1,7 @@
 // The real program, killed and started again: its pages come back after a crash (after a
 // question) or after a saved exit, and no kill leaves a file that is torn or lists a page that
 // was never opened. Pages come from a local server on 127.0.0.1.
-#include "mainwindow/MessageTexts.h"
+#include "app/MessageTexts.h"
 #include "support/HttpFixture.h"
 #include "support/ProgramRun.h"
 #include "support/QtPrinters.h"

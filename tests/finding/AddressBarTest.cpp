@@ -2,10 +2,10 @@
 // target, the typing state, the typed-address list, the Up button and menu, and the Go menu.
 #include "support/MainWindowFixture.h"
 
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
 #include "finding/KeywordLibrary.h"
 #include "finding/TypedAddresses.h"
-#include "mainwindow/CommandTable.h"
 #include "pages/TfrmPage.h"
 #include "platform/KeywordAddIn.h"
 

@@ -2,7 +2,7 @@
 // local server.
 #include "support/RealEngineWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "mainwindow/InputHook.h"
 #include "pages/TfrmPage.h"
 #include "platform/EngineProfile.h"

@@ -2,8 +2,8 @@
 // wheel and the focus guard in the main window with scripted engines.
 #include "support/MainWindowFixture.h"
 
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/TfrmPage.h"

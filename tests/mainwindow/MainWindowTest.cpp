@@ -1,7 +1,7 @@
 #include "support/MainWindowFixture.h"
 
+#include "app/CommandTable.h"
 #include "app/Version.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/StatusBar.h"
 #include "options/TfrmAbout.h"
 

@@ -1,8 +1,8 @@
 // The menu bar, the bars at their design places and the commands of the menus.
 #include "support/MainWindowFixture.h"
 
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/Toolbars.h"
 #include "pages/TfrmPage.h"

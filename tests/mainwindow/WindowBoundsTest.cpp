@@ -1,4 +1,4 @@
-#include "mainwindow/WindowBounds.h"
+#include "app/WindowBounds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // families, their radio checks, the per-page timer and its ticks.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "pages/AutoRefresh.h"
 #include "pages/TabStrip.h"
 #include "pages/TfrmPage.h"

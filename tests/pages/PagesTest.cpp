@@ -1,8 +1,9 @@
 // Page windows and the page manager through the real main window with scripted engines.
 #include "support/MainWindowFixture.h"
 
+#include "app/CommandTable.h"
+#include "app/TextHelpers.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/TabButton.h"

@@ -2,7 +2,7 @@
 // what a refusal shows and plays.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/PopupBlocker.h"

@@ -2,8 +2,8 @@
 // main window with scripted engines.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/MessageTexts.h"
+#include "app/CommandTable.h"
+#include "app/MessageTexts.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
 #include "pages/TabButton.h"

@@ -11,8 +11,8 @@
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
 // exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
 // message box is answered so at once.
-#include "app/Entry.h"
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
+#include "entry/Entry.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmExit.h"

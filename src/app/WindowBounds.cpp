@@ -1,4 +1,4 @@
-#include "mainwindow/WindowBounds.h"
+#include "app/WindowBounds.h"
 
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"

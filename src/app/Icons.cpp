@@ -1,4 +1,4 @@
-#include "mainwindow/Icons.h"
+#include "app/Icons.h"
 
 #include <QApplication>
 #include <QHash>

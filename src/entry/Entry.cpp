@@ -1,4 +1,4 @@
-#include "app/Entry.h"
+#include "entry/Entry.h"
 
 #include "app/AppContext.h"
 #include "app/BrowserApplication.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/MessageTexts.h"
+#include "app/MessageTexts.h"
 
 #include <QHash>
 

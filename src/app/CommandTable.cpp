@@ -1,6 +1,6 @@
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 
-#include "mainwindow/Icons.h"
+#include "app/Icons.h"
 
 #include <QApplication>
 #include <QEvent>
