@@ -2,7 +2,7 @@
 // those the row has no room for in the bar's extension menu.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "mainwindow/Toolbars.h"
 
 #include <QToolButton>

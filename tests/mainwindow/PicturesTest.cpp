@@ -2,7 +2,7 @@
 // page's own icon in its window's title bar.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/Icons.h"
+#include "app/Icons.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/PageImages.h"
 #include "pages/TfrmPage.h"

@@ -2,7 +2,7 @@
 // behind, in their order, the current page in front.
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "pages/Cascade.h"
 #include "pages/TfrmPage.h"
 

@@ -4,7 +4,7 @@
 #include "support/DeviceNodes.h"
 #include "support/MainWindowFixture.h"
 
-#include "mainwindow/CommandTable.h"
+#include "app/CommandTable.h"
 #include "mainwindow/HomeMenu.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
