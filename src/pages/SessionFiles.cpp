@@ -2,6 +2,7 @@
 
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/TextHelpers.h"
 #include "mainwindow/MessageTexts.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageManager.h"
@@ -187,7 +188,8 @@ void SessionFiles::SavePageList()
     for (TfrmPage* page : m_pages.pagesInZOrder()) {
         // The page's own closing flag, not the bulk-close flag: the pages that stay open after
         // closing several are still listed.
-        if (page->closingFlag() || isBlank(page->address()))
+        // A script address is never run again by a restore.
+        if (page->closingFlag() || isBlank(page->address()) || IsScriptAddress(page->address()))
             continue;
         addresses << page->address();
     }
@@ -231,7 +233,7 @@ void SessionFiles::RestoreLastPages()
     if (reopen) {
         // The page active last is made last, so that it ends up in front.
         for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            m_pages.OpenText(*it);
+            m_pages.OpenText(*it, PageManager::TextSource::Restore);
     }
     SavePageList();
     QFile::remove(m_restoreFile);
