@@ -30,3 +30,29 @@ QString StripQuotes(const QString& text)
     }
     return s;
 }
+
+namespace {
+bool IsDirectionControl(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+}  // namespace
+
+QString WithoutDirectionControls(const QString& text)
+{
+    QString result = text;
+    result.removeIf([](QChar c) { return IsDirectionControl(c.unicode()); });
+    return result;
+}
+
+bool IsScriptAddress(const QString& text)
+{
+    QString address = text;
+    // Address parsers drop tabs and line breaks anywhere, and controls and spaces at the ends.
+    address.removeIf([](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; });
+    qsizetype from = 0;
+    while (from < address.size()
+           && (address.at(from).unicode() <= 0x20 || address.at(from) == u'"' || address.at(from) == u'\''))
+        ++from;
+    return QStringView(address).mid(from).startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
+}

@@ -21,8 +21,13 @@
 #include "platform/WebEngineView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <memory>
 #include <unistd.h>
 
@@ -38,6 +43,60 @@ void ConfigureEngineSandbox()
 bool IsDefaultBrowser()
 {
     return false;
+}
+
+// How long a later start keeps trying to reach the instance that holds the marker: it may be
+// starting, and listens only once its main window exists.
+constexpr int kHandOverPatienceMs = 10000;
+constexpr int kHandOverRetryMs = 200;
+
+enum class InstanceOutcome { First, HandedOver, NoAnswer };
+
+// Claims the marker, or hands the text to the instance that holds it. A marker that cannot be
+// had at all makes this the first instance, without hand-overs.
+InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, bool* withoutHandOver)
+{
+    *withoutHandOver = false;
+    SingleInstance::Claim claim = instance.tryClaim();
+    if (claim == SingleInstance::Claim::Unavailable) {
+        *withoutHandOver = true;
+        return InstanceOutcome::First;
+    }
+    if (claim == SingleInstance::Claim::Taken)
+        return InstanceOutcome::First;
+    if (instance.handOver(text))
+        return InstanceOutcome::HandedOver;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kHandOverPatienceMs) {
+        QThread::msleep(kHandOverRetryMs);
+        // The other instance ended meanwhile: this one takes its place.
+        claim = instance.tryClaim();
+        if (claim == SingleInstance::Claim::Taken)
+            return InstanceOutcome::First;
+        if (claim == SingleInstance::Claim::Unavailable) {
+            *withoutHandOver = true;
+            return InstanceOutcome::First;
+        }
+        if (instance.handOver(text, 0))
+            return InstanceOutcome::HandedOver;
+    }
+    return InstanceOutcome::NoAnswer;
+}
+
+QString NoHandOverText()
+{
+    return QCoreApplication::translate(
+        "Entry", "Orvex Browser found no private folder to tell its later starts apart (the runtime folder, "
+                 "the cache folder and the temporary folder are missing or others can use them). This window "
+                 "runs on its own: opening Orvex Browser again starts another window instead of using this one.");
+}
+
+QString NoAnswerText()
+{
+    return QCoreApplication::translate(
+        "Entry", "Orvex Browser is already running but does not answer. Wait until it answers or close it, "
+                 "then start Orvex Browser again.");
 }
 }  // namespace
 
@@ -58,11 +117,14 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         return 0;
 
     // 2. One instance per user: a later start hands its text over and ends.
+    // A start never ends unseen: a running instance that does not answer is reported, and
+    // without a place for the marker this start runs on its own and says so.
     SingleInstance instance;
-    if (!instance.claim()) {
-        instance.handOver(ctx.commandLine.hasParameters() ? ctx.commandLine.text() : QString());
+    bool withoutHandOver = false;
+    const InstanceOutcome outcome = ClaimOrHandOver(
+        instance, ctx.commandLine.hasParameters() ? ctx.commandLine.text() : QString(), &withoutHandOver);
+    if (outcome == InstanceOutcome::HandedOver)
         return 0;
-    }
 
     // 3.-4.
     ctx.startupInProgress = true;
@@ -71,6 +133,22 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     BrowserApplication app(argc, argv);
     // Files that cannot be read or saved are said on the standard error and in the main window.
     FileProblemNotices fileProblems;
+    auto notify = [&hooks](QWidget* parent, const QString& text) {
+        if (hooks.startNotice) {
+            hooks.startNotice(text);
+            return;
+        }
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvex Browser"), text, QMessageBox::Ok, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        if (parent)
+            box->open();
+        else
+            box->exec();
+    };
+    if (outcome == InstanceOutcome::NoAnswer) {
+        notify(nullptr, NoAnswerText());
+        return 1;
+    }
 
     // 5. Folders.
     ctx.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/');
@@ -147,6 +225,14 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         instance.listen();
         if (hooks.mainWindowCreated)
             hooks.mainWindowCreated(window);
+        if (withoutHandOver) {
+            // Once the window is up, so that the notice shows over it.
+            QPointer<TfrmOrvexBrowser> shown(&window);
+            QTimer::singleShot(0, &window, [shown, notify] {
+                if (shown)
+                    notify(shown, NoHandOverText());
+            });
+        }
         result = app.exec();
         fileProblems.detach();
     }

@@ -2,6 +2,7 @@
 // folders, the settings, the splash and the main window, in this order.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class TfrmOrvexBrowser;
@@ -9,6 +10,9 @@ class TfrmOrvexBrowser;
 struct EntryHooks {
     // Runs once the main window exists, before the message loop starts.
     std::function<void(TfrmOrvexBrowser&)> mainWindowCreated;
+    // Shows what the user must know about this start (no hand-over to a running instance, or a
+    // running instance that does not answer); without it, a message box shows it.
+    std::function<void(const QString&)> startNotice;
 };
 
 int BrowserMain(int argc, char** argv, const EntryHooks& hooks = {});

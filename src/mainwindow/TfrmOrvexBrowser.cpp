@@ -517,13 +517,13 @@ void TfrmOrvexBrowser::TimerInitTimer()
 
     // The command line, then the texts handed over while the program was starting.
     if (m_ctx.commandLine.hasParameters())
-        m_pages->OpenText(m_ctx.commandLine.text());
+        m_pages->OpenText(m_ctx.commandLine.text(), PageManager::TextSource::CommandLine);
     m_ctx.startupInProgress = false;
     if (m_ctx.pendingUrls) {
         const QStringList pending = *m_ctx.pendingUrls;
         m_ctx.pendingUrls.reset();
         for (const QString& text : pending)
-            m_pages->OpenText(text);
+            m_pages->OpenText(text, PageManager::TextSource::HandOver);
     }
 
     RestoreLastPages();
@@ -577,7 +577,7 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
         }
         return;
     }
-    m_pages->OpenText(text);
+    m_pages->OpenText(text, PageManager::TextSource::HandOver);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -190,19 +190,49 @@ TfrmPage* PageManager::CreatePage(bool forNewWindow, bool mayComeToFront)
     return page;
 }
 
-void PageManager::OpenText(const QString& text)
+void PageManager::OpenText(const QString& text, TextSource source)
 {
     emit textOpened(text);
     if (text.isEmpty())
         return;
     const QString suffix = QFileInfo(text.trimmed()).suffix().toLower().trimmed();
     if (suffix == QLatin1String("url")) {
+        const QString address = ReadInternetShortcut(StripQuotes(text));
+        if (refusedScript(address, source))
+            return;
         TfrmPage* page = CreatePage(false, true);
-        page->NavigatePage(ReadInternetShortcut(StripQuotes(text)));
+        page->NavigatePage(address);
         return;
     }
+    if (refusedScript(text, source))
+        return;
     TfrmPage* page = CreatePage(false, true);
     page->NavigatePage(StripQuotes(text));
+}
+
+bool PageManager::refusedScript(const QString& address, TextSource source)
+{
+    if (source == TextSource::User || !IsScriptAddress(address))
+        return false;
+    QString text;
+    switch (source) {
+    case TextSource::CommandLine:
+        text = tr("A script address from the command line was not run.");
+        break;
+    case TextSource::HandOver:
+        text = tr("A script address handed over by another start was not run.");
+        break;
+    case TextSource::Restore:
+    case TextSource::User:
+        text = tr("A script address among the saved pages was not run.");
+        break;
+    }
+    // Pages opened right after this one show their own status text; the notice comes back
+    // once they are made.
+    const QString shown = QStringLiteral("  ") + text;
+    m_view.statusView().setStatusText(shown);
+    QTimer::singleShot(0, this, [this, shown] { m_view.statusView().setStatusText(shown); });
+    return true;
 }
 
 void PageManager::OpenHomePage(bool mayComeToFront)
@@ -309,7 +339,7 @@ void fillTravelMenu(QMenu* menu, const QStringList& titles, PageManager& pages, 
 {
     menu->clear();
     for (int i = 0; i < titles.size(); ++i) {
-        QAction* item = menu->addAction(ShortenForMenu(titles.at(i), 40));
+        QAction* item = menu->addAction(ShortenForMenu(WithoutDirectionControls(titles.at(i)), 40));
         QObject::connect(item, &QAction::triggered, &pages, [&pages, i, direction] {
             if (TfrmPage* page = pages.activePage())
                 page->WB()->travel(direction * (i + 1));

@@ -32,9 +32,13 @@ public:
     ~PageManager() override;
 
     TfrmPage* CreatePage(bool forNewWindow, bool mayComeToFront);
+    // Where a text to open comes from. What the user did not do right now (the command line, a
+    // later start, the saved pages) never runs a script address: it opens nothing and the
+    // status bar says so.
+    enum class TextSource { User, CommandLine, HandOver, Restore };
     // Opens a text handed over by the command line or a later start, an Internet shortcut file
     // included, as a new page.
-    void OpenText(const QString& text);
+    void OpenText(const QString& text, TextSource source = TextSource::User);
     void OpenHomePage(bool mayComeToFront);
     // Opens an address picked from a menu: in the active page, or in a new one when there is
     // no page or Shift is held.
@@ -146,6 +150,8 @@ private:
     void buildTabMenu(CommandTable& commands);
     void focusNewPage();
     TfrmPage* switchBy(int step);
+    // True, with the status bar saying so, for a script address from outside.
+    bool refusedScript(const QString& address, TextSource source);
 
     MainWindowView& m_view;
     QMdiArea* m_area;

@@ -26,6 +26,7 @@ bool isBlank(const QString& text)
 // spaces.
 QString plainTitle(QString title)
 {
+    title = WithoutDirectionControls(title);
     for (QChar& c : title)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = QLatin1Char(' ');

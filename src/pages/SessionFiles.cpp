@@ -3,6 +3,7 @@
 #include "app/MessageTexts.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/TextHelpers.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageManager.h"
 #include "pages/RecentPages.h"
@@ -183,7 +184,8 @@ void SessionFiles::SavePageList()
     for (TfrmPage* page : m_pages.pagesInZOrder()) {
         // The page's own closing flag, not the bulk-close flag: the pages that stay open after
         // closing several are still listed.
-        if (page->closingFlag() || isBlank(page->address()))
+        // A script address is never run again by a restore.
+        if (page->closingFlag() || isBlank(page->address()) || IsScriptAddress(page->address()))
             continue;
         addresses << page->address();
     }
@@ -256,7 +258,7 @@ void SessionFiles::RestoreLastPages()
         // would each start an engine: the rest wait in the list.
         const int opening = int(qMin<qsizetype>(lines.size(), SessionLimits::kMaxPagesOpenedAtOnce));
         for (int i = opening - 1; i >= 0; --i)
-            m_pages.OpenText(lines.at(i));
+            m_pages.OpenText(lines.at(i), PageManager::TextSource::Restore);
         m_unopened = lines.mid(opening);
     }
     SavePageList();

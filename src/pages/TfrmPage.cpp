@@ -164,10 +164,12 @@ void TfrmPage::FormActivate()
 // ---------------------------------------------------------------------------------------------
 // Engine events
 
-void TfrmPage::WBTitleChange(const QString& text)
+void TfrmPage::WBTitleChange(const QString& title)
 {
     if (IsPageClosing())
         return;
+    // The title as every caption, tab and menu shows it.
+    const QString text = WithoutDirectionControls(title);
     setWindowTitle(text);
     m_tab->setTitle(text);
     if (isActive())

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -12,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -93,6 +97,72 @@ public:
 private:
     QLineEdit* m_user;
     QLineEdit* m_password;
+};
+
+// A script's alert, confirm or prompt: beside its page's window, not modal.
+class ScriptDialog : public QDialog {
+public:
+    ScriptDialog(QWidget* parent, const EnginePrompts::ScriptDialogRequest& request) : QDialog(parent)
+    {
+        using Kind = EnginePrompts::ScriptDialogRequest::Kind;
+        setObjectName("frmScriptDialog");
+        setWindowTitle(request.site.isEmpty() ? QString::fromLatin1(kCaption)
+                                              : say("%1 says").arg(shortened(request.site, 100)));
+        auto* layout = new QVBoxLayout(this);
+        auto* message = new QLabel(this);
+        message->setObjectName("lblMessage");
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        message->setText(shortened(request.message, 5000));
+        layout->addWidget(message);
+        if (request.kind == Kind::Prompt) {
+            m_text = new QLineEdit(request.defaultText, this);
+            m_text->setObjectName("edtText");
+            layout->addWidget(m_text);
+        }
+        if (request.offerStop) {
+            m_stop = new QCheckBox(say("Prevent this page from creating additional dialogs"), this);
+            m_stop->setObjectName("chkStopDialogs");
+            layout->addWidget(m_stop);
+        }
+        auto* buttons = new QDialogButtonBox(request.kind == Kind::Alert ? QDialogButtonBox::Ok
+                                                                           : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                             this);
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (m_text)
+            m_text->setFocus();
+        else
+            buttons->button(QDialogButtonBox::Ok)->setFocus();
+    }
+
+    QString text() const { return m_text ? m_text->text() : QString(); }
+    bool stop() const { return m_stop && m_stop->isChecked(); }
+
+private:
+    QLineEdit* m_text = nullptr;
+    QCheckBox* m_stop = nullptr;
+};
+
+// Ends the dialog as cancelled when the page it belongs to is hidden (closed, minimised, its
+// window hidden) or goes.
+class PageWatch : public QObject {
+public:
+    PageWatch(QWidget* page, QDialog* dialog) : m_dialog(dialog) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Hide || event->type() == QEvent::Destroy) && m_dialog)
+            m_dialog->reject();
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
 };
 
 } // namespace
@@ -193,4 +263,44 @@ bool DialogEnginePrompts::askCancelDownloads(QWidget* parent, int running)
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaption), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+EnginePrompts::ScriptDialogAnswer DialogEnginePrompts::askScriptDialog(QWidget* page, const ScriptDialogRequest& request)
+{
+    using Kind = ScriptDialogRequest::Kind;
+    QPointer<QWidget> pageGuard(page);
+    // Beside the page's own window, which is neither blocked nor owns the dialog's life: the
+    // dialog goes here, whatever happens to the window meanwhile.
+    QPointer<ScriptDialog> dialog = new ScriptDialog(page ? page->window() : nullptr, request);
+    dialog->setWindowFlag(Qt::Dialog);
+    dialog->setWindowModality(Qt::NonModal);
+    ScriptDialogAnswer answer;
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, [&](int result) {
+        answer.accepted = request.kind == Kind::Alert || result == QDialog::Accepted;
+        if (answer.accepted)
+            answer.text = dialog->text();
+        answer.stopDialogs = dialog->stop();
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    std::unique_ptr<PageWatch> watch;
+    if (page) {
+        watch = std::make_unique<PageWatch>(page, dialog);
+        QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    // The program quitting ends every loop, this one too.
+    if (!done)
+        loop.exec();
+    if (!done)
+        answer = ScriptDialogAnswer{};
+    if (pageGuard && watch)
+        page->removeEventFilter(watch.get());
+    delete dialog.data();
+    return answer;
 }

@@ -60,6 +60,25 @@ public:
     virtual bool askReplaceFile(QWidget* parent, const QString& path) = 0;
     // The program is closing with downloads still running: true to cancel them and close.
     virtual bool askCancelDownloads(QWidget* parent, int running) = 0;
+
+    // A page's script asks with alert(), confirm() or prompt().
+    struct ScriptDialogRequest {
+        enum class Kind { Alert, Confirm, Prompt };
+        Kind kind = Kind::Alert;
+        QString site;         // the page's origin, for the caption
+        QString message;      // the page's own words: plain text, never markup
+        QString defaultText;  // what a prompt's box starts with
+        // The page asked several times in a row: offer to stop its further dialogs.
+        bool offerStop = false;
+    };
+    struct ScriptDialogAnswer {
+        bool accepted = false;  // OK (an alert's answer is always taken as OK)
+        QString text;           // a prompt's text
+        bool stopDialogs = false;
+    };
+    // Asked on behalf of the page's view. Only that page waits: other pages, hand-overs and the
+    // main window go on, and the question ends as cancelled when the page goes or is hidden.
+    virtual ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) = 0;
 };
 
 // The program's questions: dialogs with the caption "Orvex Browser"; the safe answer is the
@@ -73,4 +92,6 @@ public:
     QString askSaveFile(QWidget* parent, const QString& suggestedPath) override;
     bool askReplaceFile(QWidget* parent, const QString& path) override;
     bool askCancelDownloads(QWidget* parent, int running) override;
+    // A dialog beside the page's window, not modal: the page's view is disabled meanwhile.
+    ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override;
 };

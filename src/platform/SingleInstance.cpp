@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -44,18 +45,51 @@ bool SingleInstance::isPrivateFolder(const QString& folder)
     return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
+namespace {
+// Makes the folder private to the user when it is missing; true when it is (or already was) a
+// private folder of the user. A folder someone else made, or one others can enter, is not used.
+bool MakePrivateFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return SingleInstance::isPrivateFolder(folder);
+}
+
+// The machine's name as part of a file name: a home folder shared by several machines holds
+// one folder per machine, since a running instance can only be reached on its own machine.
+QString MachinePart()
+{
+    QString name = QSysInfo::machineHostName();
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != '-' && c != '.')
+            c = '_';
+    return name.isEmpty() ? QStringLiteral("local") : name.left(64);
+}
+}  // namespace
+
 QString SingleInstance::defaultFolder()
 {
+    // Qt reads the runtime folder from XDG_RUNTIME_DIR and otherwise names one in the temporary
+    // folder, which anyone could have made first.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (isPrivateFolder(runtime))
         return runtime;
 
-    // No usable runtime folder: one of our own in the temporary folder, named after the user id.
-    // It must be ours alone; a folder someone else made there is not used.
+    // No usable runtime folder: one of our own in the user's cache folder, which others cannot
+    // write into.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir::isAbsolutePath(cache)) {
+        QDir().mkpath(cache);
+        const QString folder = QDir::cleanPath(cache) + "/OrvexBrowser-" + MachinePart();
+        if (MakePrivateFolder(folder))
+            return folder;
+    }
+
+    // Last, one in the temporary folder, named after the user id.
     const QString fallback = QDir::tempPath() + "/OrvexBrowser-" + QString::number(geteuid());
-    if (mkdir(QFile::encodeName(fallback).constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    return isPrivateFolder(fallback) ? fallback : QString();
+    return MakePrivateFolder(fallback) ? fallback : QString();
 }
 
 SingleInstance::SingleInstance(QString folder, QObject* parent)
@@ -80,18 +114,23 @@ QString SingleInstance::socketPath() const
 
 bool SingleInstance::claim()
 {
+    return tryClaim() == Claim::Taken;
+}
+
+SingleInstance::Claim SingleInstance::tryClaim()
+{
     if (m_lock)
-        return true;
+        return Claim::Taken;
     if (m_folder.isEmpty())
-        return false;
+        return Claim::Unavailable;
     auto lock = std::make_unique<QLockFile>(lockPath());
     // The marker is held for the whole run: only a lock whose process is gone is stale, never
     // one that is merely old.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
-        return false;
+        return lock->error() == QLockFile::LockFailedError ? Claim::HeldByOther : Claim::Unavailable;
     m_lock = std::move(lock);
-    return true;
+    return Claim::Taken;
 }
 
 void SingleInstance::release()

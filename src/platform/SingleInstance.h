@@ -15,7 +15,9 @@ class QLocalSocket;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // The folder for the lock and the socket: the user's private runtime folder.
+    // The folder for the lock and the socket: the user's private runtime folder; without one, a
+    // private folder of this program in the user's cache folder, else one in the temporary
+    // folder. Empty when none of them is private to the user.
     static QString defaultFolder();
     // Whether the folder is a real folder (not a link) of the current user that no one else can
     // enter or list.
@@ -29,6 +31,12 @@ public:
 
     // Takes the instance marker. False when another instance holds it or it cannot be taken.
     bool claim();
+    enum class Claim {
+        Taken,        // this is the first instance
+        HeldByOther,  // another instance holds the marker
+        Unavailable,  // no folder, or the marker cannot be made there
+    };
+    Claim tryClaim();
     // Releases the marker and stops listening.
     void release();
 

@@ -41,19 +41,57 @@ constexpr const char* kGoOnScheme = "orvex-proceed";
 class Page : public QWebEnginePage {
 public:
     using NavigationObserver = std::function<bool(const QUrl&, int, bool)>;
+    using DialogHandler = std::function<EnginePrompts::ScriptDialogAnswer(const EnginePrompts::ScriptDialogRequest&)>;
     Page(QWebEngineProfile* profile, QObject* parent, NavigationObserver observer)
         : QWebEnginePage(profile, parent), m_observer(std::move(observer))
     {
     }
+    // Cleared when the engine goes; the page itself may outlive it by a dialog.
+    void setDialogHandler(DialogHandler handler) { m_dialogs = std::move(handler); }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        return m_observer(url, int(type), isMainFrame);
+        return m_observer ? m_observer(url, int(type), isMainFrame) : false;
+    }
+
+    // The engine's own script dialogs block the whole program; these ask for this page alone.
+    void javaScriptAlert(const QUrl& origin, const QString& message) override
+    {
+        ask(EnginePrompts::ScriptDialogRequest::Kind::Alert, origin, message, QString());
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override
+    {
+        return ask(EnginePrompts::ScriptDialogRequest::Kind::Confirm, origin, message, QString()).accepted;
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultText, QString* result) override
+    {
+        const EnginePrompts::ScriptDialogAnswer answer =
+            ask(EnginePrompts::ScriptDialogRequest::Kind::Prompt, origin, message, defaultText);
+        if (answer.accepted && result)
+            *result = answer.text;
+        return answer.accepted;
     }
 
 private:
+    EnginePrompts::ScriptDialogAnswer ask(EnginePrompts::ScriptDialogRequest::Kind kind, const QUrl& origin,
+                                          const QString& message, const QString& defaultText)
+    {
+        if (!m_dialogs)
+            return {};
+        EnginePrompts::ScriptDialogRequest request;
+        request.kind = kind;
+        request.site = origin.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                       | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+        request.message = message;
+        request.defaultText = defaultText;
+        // A copy: the engine may go while the question is open, and with it the handler.
+        const DialogHandler handler = m_dialogs;
+        return handler(request);
+    }
+
     NavigationObserver m_observer;
+    DialogHandler m_dialogs;
 };
 
 // The view tells its engine before it shows the engine's standard menu.
@@ -130,6 +168,9 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
         return onNavigationRequest(url, type, isMainFrame);
     });
     m_view->setPage(m_page);
+    static_cast<Page*>(m_page)->setDialogHandler([this](const EnginePrompts::ScriptDialogRequest& request) {
+        return onScriptDialog(request);
+    });
 
     // The view, or the notice of a stopped renderer in its place.
     m_stack = new QStackedLayout(this);
@@ -170,8 +211,16 @@ WebEngineView::~WebEngineView()
     // The page still reports while it goes; this engine must not hear it half destroyed.
     m_page->disconnect(this);
     m_view->disconnect(this);
+    auto* page = static_cast<Page*>(m_page);
+    page->setDialogHandler({});
     // The page goes back into its view before the view goes.
     m_fullScreen.reset();
+    if (m_dialogsOpen > 0) {
+        // A script dialog of this page is still on the stack: the engine returns into the page
+        // once it ends, so the page goes only after that, from the event loop.
+        page->setParent(nullptr);
+        page->deleteLater();
+    }
     delete m_view;
 }
 
@@ -297,6 +346,9 @@ bool WebEngineView::onNavigationRequest(const QUrl& url, int type, bool isMainFr
     }
     if (!isMainFrame)
         return true;
+    // A new document of its own: its dialogs count afresh (the load's start may come after
+    // its first scripts ran).
+    m_dialogGate.newDocument();
     m_announced = true;
     // A server's redirect and a reload are parts of a navigation already announced.
     if (type == QWebEnginePage::NavigationTypeRedirect || type == QWebEnginePage::NavigationTypeReload)
@@ -311,6 +363,7 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo& info)
     if (!IsEngineScheme(info.url().scheme()))
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_dialogGate.newDocument();
         showStopped(false);
         m_certificateProblems.clear();
         m_goOnToken.clear();
@@ -466,6 +519,29 @@ void WebEngineView::onAuthenticationRequired(const QUrl& url, QAuthenticator* au
     }
     authenticator->setUser(answer->user);
     authenticator->setPassword(answer->password);
+}
+
+EnginePrompts::ScriptDialogAnswer WebEngineView::onScriptDialog(const EnginePrompts::ScriptDialogRequest& asked)
+{
+    EnginePrompts* prompts = m_profile.prompts();
+    // Answered at once: dialogs the user stopped, a second one while this page's first is
+    // open (from another frame), and those of a page no one can see (closing, or its window
+    // hidden).
+    if (!prompts || m_dialogGate.stopped() || m_dialogsOpen > 0 || !isVisible())
+        return {};
+    EnginePrompts::ScriptDialogRequest request = asked;
+    request.offerStop = m_dialogGate.opening();
+
+    ++m_dialogsOpen;
+    m_view->setEnabled(false);
+    QPointer<WebEngineView> self(this);
+    const EnginePrompts::ScriptDialogAnswer answer = prompts->askScriptDialog(this, request);
+    if (!self)
+        return {};
+    --m_dialogsOpen;
+    m_view->setEnabled(true);
+    m_dialogGate.closed(answer.stopDialogs && request.offerStop);
+    return answer;
 }
 
 void WebEngineView::onFeaturePermissionRequested(const QUrl& origin, int feature)

@@ -37,12 +37,17 @@
 //   again (Refresh reloads it). A load running then ends as for any other load.
 // - a load that ends on the engine's error page (unreachable, a server error without a page of
 //   its own): that page is replaced with the program's, the address stays.
+// - script dialogs (alert, confirm, prompt): asked through the prompts for this page alone,
+//   its view disabled meanwhile; after a few in a row the user may stop the page's further
+//   dialogs until it loads a new document. A page that is not shown is answered at once.
 // - links of schemes the engine does not show (mailto:, ...), clicked or typed, never load in
 //   the page and report no navigation; they go to the shell once the user agrees, without a
 //   question for schemes the user allowed always.
 #pragma once
 
 #include "platform/Engine.h"
+#include "platform/EnginePrompts.h"
+#include "platform/ScriptDialogGate.h"
 
 #include <memory>
 
@@ -123,6 +128,7 @@ private:
     void onCertificateError(const QWebEngineCertificateError& error);
     void onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator, bool proxy, const QString& proxyHost);
     void onFeaturePermissionRequested(const QUrl& origin, int feature);
+    EnginePrompts::ScriptDialogAnswer onScriptDialog(const EnginePrompts::ScriptDialogRequest& request);
     void onFullScreenRequested(QWebEngineFullScreenRequest& request);
     void onRenderProcessTerminated(int status);
     void showErrorPage(const QWebEngineLoadingInfo& info);
@@ -172,6 +178,10 @@ private:
     // The secret of the certificate page's link to go on; empty when there is no such link.
     QString m_goOnToken;
     bool m_askingGoOn = false;
+
+    // Script dialogs: this page's in a row, and whether one is open now.
+    ScriptDialogGate m_dialogGate;
+    int m_dialogsOpen = 0;
 };
 
 class WebEngineFactory : public EngineFactory {

@@ -1,11 +1,18 @@
 // Two real processes: a running first instance and later starts of the program.
 #include "platform/FileRegistry.h"
+#include "platform/SingleInstance.h"
 #include "support/ProgramRun.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray readFile(const QString& path)
@@ -114,4 +121,95 @@ TEST(HandOver, KillingAtRandomMomentsNeverLeavesATornSettingsFile)
         run.killHard();
         EXPECT_TRUE(settingsFileWhole(readFile(home.settingsFile()))) << "after kill " << i;
     }
+}
+
+namespace {
+// No runtime folder, and the fallback places in folders of the test's own.
+QProcessEnvironment WithoutRuntimeFolder(const QString& temp, const QString& cache)
+{
+    QProcessEnvironment env;
+    env.insert("XDG_RUNTIME_DIR", "");
+    env.insert("TMPDIR", temp);
+    env.insert("XDG_CACHE_HOME", cache);
+    return env;
+}
+
+QString UserName()
+{
+    return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+}
+
+bool noticeSays(ProgramRun& run, const char* part)
+{
+    for (const QString& notice : run.linesStartingWith("NOTICE:"))
+        if (notice.contains(QLatin1String(part)))
+            return true;
+    return false;
+}
+}  // namespace
+
+TEST(HandOver, FoldersAnotherUserMadeAtTheFallbackPlacesDoNotStopTheStart)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making folders owned by another user needs root";
+    ProgramHome home;
+    QTemporaryDir places;
+    const QString temp = places.path() + "/tmp";
+    const QString cache = places.path() + "/cache";
+    QDir().mkpath(temp);
+    QDir().mkpath(cache);
+    for (const QString& folder : {temp + "/runtime-" + UserName(), temp + "/OrvexBrowser-" + QString::number(geteuid())}) {
+        ASSERT_EQ(mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
+    const QProcessEnvironment env = WithoutRuntimeFolder(temp, cache);
+
+    ProgramRun first(home, InstanceHostBinary(), {}, env);
+    ASSERT_TRUE(first.waitForLine("READY"));
+    EXPECT_TRUE(first.linesStartingWith("NOTICE:").isEmpty());
+    // Later starts reach it through its private folder in the cache folder.
+    ProgramRun later(home, OrvexBinary(), {"second"}, env);
+    ASSERT_TRUE(later.waitForExit(20000));
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(first.waitForLine("OPEN:second", 10000));
+    EXPECT_TRUE(SingleInstance::isPrivateFolder(cache + "/OrvexBrowser-" + QSysInfo::machineHostName()));
+}
+
+TEST(HandOver, WithoutAnyPrivatePlaceTheStartRunsOnItsOwnAndSaysSo)
+{
+    ProgramHome home;
+    QTemporaryDir places;
+    const QString temp = places.path() + "/tmp";
+    QDir().mkpath(temp);
+    // Every place is taken by a file; the cache folder cannot be made.
+    const QString cache = places.path() + "/cache-file";
+    for (const QString& file : {temp + "/runtime-" + UserName(), temp + "/OrvexBrowser-" + QString::number(geteuid()), cache}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ProgramRun first(home, InstanceHostBinary(), {"own"}, WithoutRuntimeFolder(temp, cache));
+    ASSERT_TRUE(first.waitForLine("READY"));
+    EXPECT_TRUE(first.waitForLine("OPEN:own"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeSays(first, "runs on its own"); }, 10000))
+        << first.lines().join("\n").toStdString();
+}
+
+TEST(HandOver, ARunningInstanceThatDoesNotAnswerIsReportedAndTheStartFails)
+{
+    ProgramHome home;
+    // This test holds the marker in the program's runtime folder and never answers.
+    SingleInstance silent(home.environment().value("XDG_RUNTIME_DIR"));
+    ASSERT_TRUE(silent.claim());
+    ProgramRun later(home, InstanceHostBinary(), {"lost?"});
+    ASSERT_TRUE(later.waitForExit(40000));
+    EXPECT_EQ(later.exitCode(), 1);
+    EXPECT_TRUE(noticeSays(later, "does not answer")) << later.lines().join("\n").toStdString();
+    EXPECT_FALSE(later.lines().contains("READY"));
+
+    // Once it is gone, the next start is the first instance.
+    silent.release();
+    ProgramRun next(home, InstanceHostBinary(), {});
+    ASSERT_TRUE(next.waitForLine("READY"));
+    next.send("EXIT");
+    ASSERT_TRUE(next.waitForExit());
 }

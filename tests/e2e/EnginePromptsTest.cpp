@@ -254,3 +254,41 @@ TEST_F(EngineOtherSchemes, ScriptsCannotHandLinksOnAndTypedOnesAreAskedToo)
     EXPECT_EQ(prompts.schemeQuestions.size(), 2);
     EXPECT_EQ(view.locationUrl(), http.url("/links.html").toString());
 }
+
+// Script dialogs -----------------------------------------------------------------------------
+
+class EngineScriptDialogs : public EngineFixture {};
+
+TEST_F(EngineScriptDialogs, ALoopOfAlertsCanBeStoppedAndThePageGoesOn)
+{
+    HttpFixture http;
+    // Ten alerts in a row, then a confirm and a prompt, whose answers the server is told.
+    http.page("/loop.html", page("Loop", "<script>"
+                                         "for (let i = 1; i <= 10; ++i) alert('alert ' + i);"
+                                         "const c = confirm('sure?'); const p = prompt('name?', 'x');"
+                                         "fetch('/after?c=' + c + '&p=' + p);"
+                                         "</script>"));
+    http.page("/after", "ok");
+    EnginePrompts::ScriptDialogAnswer ok{true, {}, false};
+    EnginePrompts::ScriptDialogAnswer stop{true, {}, true};
+    // The first three are not offered the stop; taking it too early would do nothing.
+    prompts.scriptAnswers = {ok, ok, {true, {}, true}, stop};
+
+    WebEngineView& view = make();
+    view.navigate(http.url("/loop.html").toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.hits("/after") == 1; }, kEngineWait));
+
+    const QStringList expected{"alert|alert 1", "alert|alert 2", "alert|alert 3", "alert|alert 4|offer-stop"};
+    EXPECT_EQ(prompts.scriptQuestions, expected);
+    // After the stop: the confirm is no and the prompt cancelled, without a question.
+    ASSERT_FALSE(http.requests().isEmpty());
+    EXPECT_EQ(http.requests().last().target, "/after?c=false&p=null");
+
+    // A new document may ask again.
+    prompts.scriptAnswers = {EnginePrompts::ScriptDialogAnswer{true, "typed", false}};
+    http.page("/ask.html", page("Ask", "<script>fetch('/after?p=' + prompt('again?', 'start'));</script>"));
+    view.navigate(http.url("/ask.html").toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.hits("/after") == 2; }, kEngineWait));
+    EXPECT_EQ(prompts.scriptQuestions.last(), "prompt|again?|start");
+    EXPECT_EQ(http.requests().last().target, "/after?p=typed");
+}

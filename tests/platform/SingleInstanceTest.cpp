@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -298,11 +299,13 @@ TEST(SingleInstanceFolderTest, OnlyPrivateFoldersOfTheUserCount)
     EXPECT_FALSE(SingleInstance::isPrivateFolder(QString()));
 }
 
-TEST(SingleInstanceFolderTest, DefaultFolderIsTheRuntimeFolderOrAPrivateOneInTemp)
+TEST(SingleInstanceFolderTest, DefaultFolderIsTheRuntimeFolderElseAPrivateOneInCacheOrTemp)
 {
     TempProfile profile;
     const QString runtime = profile.root() + "/xdg-runtime";
+    const QString cache = profile.root() + "/cache";
     ASSERT_EQ(mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+    EnvOverride cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
     {
         EnvOverride xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         EXPECT_EQ(SingleInstance::defaultFolder(), runtime);
@@ -316,14 +319,51 @@ TEST(SingleInstanceFolderTest, DefaultFolderIsTheRuntimeFolderOrAPrivateOneInTem
     EnvOverride xdg("XDG_RUNTIME_DIR", QFile::encodeName(temp + "/not-a-folder"));
     EnvOverride tmp("TMPDIR", QFile::encodeName(temp));
 
+    // Then one in the user's cache folder, made private and used as it is the next time.
+    const QString inCache = cache + "/OrvexBrowser-" + QSysInfo::machineHostName();
+    EXPECT_EQ(SingleInstance::defaultFolder(), inCache);
+    EXPECT_EQ(ModeOf(inCache) & 0777, 0700u);
+    EXPECT_EQ(SingleInstance::defaultFolder(), inCache);
+
+    // One there that others can enter is not used: then one in the temporary folder.
+    ASSERT_EQ(chmod(QFile::encodeName(inCache).constData(), 0755), 0);
     const QString fallback = temp + "/OrvexBrowser-" + QString::number(geteuid());
     EXPECT_EQ(SingleInstance::defaultFolder(), fallback);
     EXPECT_EQ(ModeOf(fallback) & 0777, 0700u);
-    EXPECT_EQ(SingleInstance::defaultFolder(), fallback);  // made once, then used as it is
 
-    // One that others can enter is not used.
+    // And none when that one is not private either.
     ASSERT_EQ(chmod(QFile::encodeName(fallback).constData(), 0755), 0);
     EXPECT_TRUE(SingleInstance::defaultFolder().isEmpty());
+    SingleInstance nowhere{SingleInstance::defaultFolder()};
+    EXPECT_EQ(nowhere.tryClaim(), SingleInstance::Claim::Unavailable);
+}
+
+TEST(SingleInstanceFolderTest, FoldersAnotherUserMadeAreNotUsed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a folder owned by another user needs root";
+    TempProfile profile;
+    const QString temp = profile.root() + "/tmp";
+    const QString cache = profile.root() + "/cache";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_TRUE(QDir().mkpath(cache));
+    // Private folders of "nobody" at every place the user's own would be.
+    const QString foreign[] = {temp + "/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name),
+                               temp + "/OrvexBrowser-" + QString::number(geteuid()),
+                               cache + "/OrvexBrowser-" + QSysInfo::machineHostName()};
+    for (const QString& folder : foreign) {
+        ASSERT_EQ(mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
+    EnvOverride xdg("XDG_RUNTIME_DIR", "");
+    EnvOverride tmp("TMPDIR", QFile::encodeName(temp));
+    EnvOverride cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
+    EXPECT_TRUE(SingleInstance::defaultFolder().isEmpty());
+
+    // Without the one in the cache folder, this user's own is made there.
+    ASSERT_TRUE(QDir(foreign[2]).removeRecursively());
+    EXPECT_EQ(SingleInstance::defaultFolder(), foreign[2]);
+    EXPECT_TRUE(SingleInstance::isPrivateFolder(foreign[2]));
 }
 
 }  // namespace

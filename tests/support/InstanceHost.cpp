@@ -10,7 +10,8 @@
 // the active first, separated by spaces. A modal dialog that opens prints
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
 // exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
-// message box is answered so at once.
+// message box is answered so at once. What the start tells the user about the instance is
+// printed as "NOTICE:<text>" instead of shown.
 #include "app/CommandTable.h"
 #include "entry/Entry.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
@@ -102,6 +103,7 @@ void runCommand(TfrmOrvexBrowser& window, const QString& command)
 int main(int argc, char** argv)
 {
     EntryHooks hooks;
+    hooks.startNotice = [](const QString& text) { say("NOTICE:" + text); };
     hooks.mainWindowCreated = [](TfrmOrvexBrowser& window) {
         const int holdMs = qEnvironmentVariableIntValue("ORVEX_HOST_HOLD_MS");
         auto first = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 class ScriptedEnginePrompts : public EnginePrompts {
 public:
@@ -19,6 +20,10 @@ public:
     bool acceptSuggestion = false;
     std::deque<bool> replaceAnswers;
     std::deque<bool> cancelDownloadsAnswers;
+    // A script dialog's answers; once used up, cancel (an alert is closed). When set, onScriptDialog
+    // answers instead, while the question is open (it may run the event loop).
+    std::deque<ScriptDialogAnswer> scriptAnswers;
+    std::function<ScriptDialogAnswer(QWidget*, const ScriptDialogRequest&)> onScriptDialog;
 
     // "site|realm|proxy" or "site|realm|page", and "|unencrypted" when it is not secure.
     QStringList signInQuestions;
@@ -28,6 +33,9 @@ public:
     QStringList saveQuestions;         // the suggested paths
     QStringList replaceQuestions;
     QList<int> cancelDownloadsQuestions;
+    // "alert|message", "confirm|message" or "prompt|message|default", and "|offer-stop" when
+    // the dialog offered to stop the page's dialogs.
+    QStringList scriptQuestions;
 
     std::optional<SignIn> askSignIn(QWidget*, const SignInRequest& request) override
     {
@@ -64,6 +72,20 @@ public:
     {
         cancelDownloadsQuestions << running;
         return next(cancelDownloadsAnswers, false);
+    }
+    ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override
+    {
+        using Kind = ScriptDialogRequest::Kind;
+        QString line = request.kind == Kind::Alert ? "alert|" : request.kind == Kind::Confirm ? "confirm|" : "prompt|";
+        line += request.message;
+        if (request.kind == Kind::Prompt)
+            line += '|' + request.defaultText;
+        if (request.offerStop)
+            line += "|offer-stop";
+        scriptQuestions << line;
+        if (onScriptDialog)
+            return onScriptDialog(page, request);
+        return next(scriptAnswers, ScriptDialogAnswer());
     }
 
 private:
