@@ -597,7 +597,7 @@ void TfrmOrvexBrowser::showAddress(const QString& address)
 void TfrmOrvexBrowser::focusAddressBar()
 {
     if (m_address->isVisible())
-        m_address->cbAddress->setFocus();
+        m_address->focusForTyping();
 }
 
 void TfrmOrvexBrowser::focusTopDock()
