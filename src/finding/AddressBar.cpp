@@ -341,10 +341,11 @@ void AddressBar::actGoFromClipboardExecute()
 
 void AddressBar::cbAddressChange()
 {
-    if (!m_services.startupComplete || !m_services.startupComplete())
-        return;
+    // Go and Open follow the text at once, also while the program starts.
     if (m_services.commands)
         m_services.commands->requestUpdate();
+    if (!m_services.startupComplete || !m_services.startupComplete())
+        return;
     m_upDir->clear();
     for (const QString& level : UpLevels(text())) {
         QString caption = level;

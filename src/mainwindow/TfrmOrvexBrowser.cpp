@@ -396,6 +396,9 @@ void TfrmOrvexBrowser::FormCreate()
     m_tray->setToolTip(QString::fromLatin1(kProductName));
     actOfflineUpdate();
     ShowSecurityLevel(-1);
+    // The typed-address list was loaded into the box with its newest entry as the text: without a
+    // page the box starts empty.
+    m_address->setAddress(QString());
 
     // 15.-21.
     applyBarVisibility();

@@ -237,8 +237,8 @@ TEST_F(AddressBarInWindow, TypedAddressesSurviveARestartAtMostTwentyFiveNewestFi
     EXPECT_EQ(bar().typedAddresses(), list);
     ASSERT_EQ(bar().cbAddress->count(), 25);
     EXPECT_EQ(bar().cbAddress->itemText(0), "HTTP://127.0.0.1/6");
-    // Without a page the text is the newest entry, as the list was loaded.
-    EXPECT_EQ(bar().text(), "HTTP://127.0.0.1/6");
+    // Without a page the box starts empty: the list is in the drop-down, not in the box.
+    EXPECT_EQ(bar().text(), "");
     EXPECT_EQ(registry->readString(TypedAddresses::kKey, "Url25"), std::optional<QString>("http://127.0.0.1/4"));
 }
 
