@@ -467,6 +467,7 @@ void TfrmOrvexBrowser::LoadSettings()
 
     // What takes effect at once.
     m_address->setGoButtonShown(optionOn("OButton1"));
+    m_menuBar->setMailProgram(optionOn("ProgramEMailClient"));
     m_status->setSoundOn(optionOn("KPPlaySound"));
     m_popups->LoadSettings();
     applyTrayIcon();
