@@ -14,15 +14,19 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 // The drop-down list shows this many lines; the suggestions as many.
@@ -47,6 +51,22 @@ protected:
         }
         QLineEdit::keyPressEvent(event);
     }
+    // A click that brings the focus into the box selects its text, so typing replaces it; a
+    // drag that selects part of it keeps that part.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        m_selectOnRelease = event->reason() == Qt::MouseFocusReason;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        if (std::exchange(m_selectOnRelease, false) && !hasSelectedText())
+            selectAll();
+    }
+
+private:
+    bool m_selectOnRelease = false;
 };
 
 bool IsEnter(int key)
@@ -165,6 +185,12 @@ void AddressBar::setAddress(const QString& address)
         cbAddressChange();
     else
         cbAddress->setEditText(address);
+}
+
+void AddressBar::focusForTyping()
+{
+    cbAddress->setFocus(Qt::ShortcutFocusReason);
+    cbAddress->lineEdit()->selectAll();
 }
 
 void AddressBar::setGoButtonShown(bool shown)
@@ -315,10 +341,11 @@ void AddressBar::actGoFromClipboardExecute()
 
 void AddressBar::cbAddressChange()
 {
-    if (!m_services.startupComplete || !m_services.startupComplete())
-        return;
+    // Go and Open follow the text at once, also while the program starts.
     if (m_services.commands)
         m_services.commands->requestUpdate();
+    if (!m_services.startupComplete || !m_services.startupComplete())
+        return;
     m_upDir->clear();
     for (const QString& level : UpLevels(text())) {
         QString caption = level;

@@ -48,6 +48,8 @@ public:
     QString text() const;
     // Sets the text; the Up menu follows even when the text stays the same.
     void setAddress(const QString& address);
+    // The keyboard focus into the box with its whole text selected, so what is typed replaces it.
+    void focusForTyping();
     // The Go button is one of the optional buttons (OButton1).
     void setGoButtonShown(bool shown);
 

@@ -434,7 +434,7 @@ void InputHook::perform(const KeyAction& action, QWidget* target)
         }
         case KeyAction::Kind::FocusAddress:
             if (AddressBar* bar = m_main.tbtAddressBar(); bar && bar->isVisible())
-                bar->cbAddress->setFocus(Qt::ShortcutFocusReason);
+                bar->focusForTyping();
             break;
         case KeyAction::Kind::FocusSearch:
             if (auto* box = m_main.findChild<QWidget*>("cbSearchBar"))

@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -63,7 +64,24 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     QMenu* tools = top("actMTools", "mTools");
     QMenu* mail = sub(tools, "actMailMenu", "mMail");
     items(mail, {"actSendLink", _, "actReadMail"});
-    items(tools, {"actMail"});
+    // The web-mail item stands for the Mail command in this menu alone: hiding it leaves the
+    // toolbar's Mail button alone.
+    if (QAction* mailCommand = m_commands.action(QStringLiteral("actMail"))) {
+        m_webmail = new QAction(this);
+        m_webmail->setObjectName("mWebmail");
+        const auto follow = [this, mailCommand] {
+            m_webmail->setText(mailCommand->text());
+            m_webmail->setIcon(mailCommand->icon());
+            m_webmail->setToolTip(mailCommand->toolTip());
+            m_webmail->setStatusTip(mailCommand->statusTip());
+            m_webmail->setEnabled(mailCommand->isEnabled());
+        };
+        follow();
+        connect(mailCommand, &QAction::changed, m_webmail, follow);
+        connect(m_webmail, &QAction::triggered, mailCommand, &QAction::trigger);
+        tools->addAction(m_webmail);
+    }
+    setMailProgram(true);
     QMenu* clear = sub(tools, "actClearRecords", "mClearRecords");
     items(clear, {"actClearTypedAddress", "actClearRecents", "actClearACPW", "actClearCookies", "actClearHistory",
                   "actClearTemp", "actClearSearchKeywords", _, "actClearAll"});
@@ -111,6 +129,14 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     holder("mStop", {"actStopAll"});
     holder("mRefresh", {"actRefreshAll"});
     holder("mFullScreen", {"actFullDesktop"});
+}
+
+void MenuBar::setMailProgram(bool program)
+{
+    if (QMenu* mail = menu(QStringLiteral("mMail")))
+        mail->menuAction()->setVisible(program);
+    if (m_webmail)
+        m_webmail->setVisible(!program);
 }
 
 QMenu* MenuBar::top(const char* holder, const char* name)

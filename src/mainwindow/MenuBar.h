@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 class CommandTable;
+class QAction;
 class QMenu;
 class QMenuBar;
 
@@ -20,6 +21,9 @@ public:
     // A menu of the tree by its objectName ("mFile", "mNew", "mTextSize", "mRecents", ...).
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
     QStringList menuNames() const { return m_menus.keys(); }
+    // The Tools menu holds one Mail entry: the Mail submenu while a mail program handles mail,
+    // else the Mail item that opens the web-mail site.
+    void setMailProgram(bool program);
 
 private:
     QMenu* top(const char* holder, const char* name);
@@ -30,4 +34,5 @@ private:
     QHash<QString, QMenu*> m_external;
     QMenuBar* m_bar;
     QHash<QString, QMenu*> m_menus;
+    QAction* m_webmail = nullptr;
 };

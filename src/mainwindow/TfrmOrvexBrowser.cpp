@@ -396,6 +396,9 @@ void TfrmOrvexBrowser::FormCreate()
     m_tray->setToolTip(QString::fromLatin1(kProductName));
     actOfflineUpdate();
     ShowSecurityLevel(-1);
+    // The typed-address list was loaded into the box with its newest entry as the text: without a
+    // page the box starts empty.
+    m_address->setAddress(QString());
 
     // 15.-21.
     applyBarVisibility();
@@ -464,6 +467,7 @@ void TfrmOrvexBrowser::LoadSettings()
 
     // What takes effect at once.
     m_address->setGoButtonShown(optionOn("OButton1"));
+    m_menuBar->setMailProgram(optionOn("ProgramEMailClient"));
     m_status->setSoundOn(optionOn("KPPlaySound"));
     m_popups->LoadSettings();
     applyTrayIcon();
@@ -597,7 +601,7 @@ void TfrmOrvexBrowser::showAddress(const QString& address)
 void TfrmOrvexBrowser::focusAddressBar()
 {
     if (m_address->isVisible())
-        m_address->cbAddress->setFocus();
+        m_address->focusForTyping();
 }
 
 void TfrmOrvexBrowser::focusTopDock()

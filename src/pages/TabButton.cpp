@@ -55,6 +55,10 @@ TTabButton::TTabButton(QWidget* parent)
     setCheckable(true);
     // Tabs are switched with the mouse; keyboard focus stays with the page.
     setFocusPolicy(Qt::NoFocus);
+    // The right button belongs to the tab: its click opens the tab menu. Without this the
+    // context-menu request the window system sends on the press travels up to the main window,
+    // which answers with the toolbars menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setFixedHeight(TabHeight);
 }
 

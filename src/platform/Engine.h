@@ -105,7 +105,8 @@ signals:
     // -1 none, 0 an ordinary site, above 0 a secure one (6: strong encryption).
     void secureLockIconChanged(int state);
     void contextMenuShown();
-    // A script called window.close(): the engine's own close is refused; the page decides.
+    // A script called window.close(), or the page was opened only for a download that now runs:
+    // the engine's own close is refused; the page decides.
     void closeQuery();
     void quit();
 

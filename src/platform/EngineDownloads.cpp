@@ -233,8 +233,19 @@ bool EngineDownload::showInFolder()
 
 // EngineDownloads -----------------------------------------------------------------------------
 
+QString UserDownloadFolder()
+{
+    const QString home = QDir::homePath();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        return home;
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+        return folder;
+    return home;
+}
+
 EngineDownloads::EngineDownloads(QWebEngineProfile* profile, QObject* parent)
-    : QObject(parent), m_defaultFolder(profile->downloadPath())
+    : QObject(parent)
 {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &EngineDownloads::onDownloadRequested);
 }
@@ -243,11 +254,7 @@ EngineDownloads::~EngineDownloads() = default;
 
 QString EngineDownloads::folder() const
 {
-    if (!m_folder.isEmpty())
-        return m_folder;
-    if (!m_defaultFolder.isEmpty())
-        return m_defaultFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return m_folder.isEmpty() ? UserDownloadFolder() : m_folder;
 }
 
 int EngineDownloads::runningCount() const
@@ -360,4 +367,6 @@ void EngineDownloads::add(QWebEngineDownloadRequest* request)
         m_window->addDownload(download);
     emit added(download);
     showWindow();
+    if (QWebEnginePage* page = request->page())
+        emit startedFor(page);
 }

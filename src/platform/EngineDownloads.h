@@ -15,6 +15,7 @@
 
 class EnginePrompts;
 class QWebEngineDownloadRequest;
+class QWebEnginePage;
 class QWebEngineProfile;
 class QWidget;
 class ShellOpener;
@@ -27,6 +28,9 @@ QString SafeDownloadName(const QString& suggested);
 // ... ("archive (1).tar.gz" keeps the double extension). `taken` says whether a path is in use.
 QString UniqueDownloadPath(const QString& folder, const QString& fileName,
                            const std::function<bool(const QString&)>& taken);
+// Where downloads are offered to go: the user's download folder, made when it is missing, else
+// the home folder.
+QString UserDownloadFolder();
 // "512 bytes", "1.5 KB", "10.0 MB", "1.25 GB".
 QString FormatBytes(qint64 bytes);
 // "5 s", "2 min 5 s", "1 h 3 min".
@@ -107,7 +111,7 @@ public:
 
     void setPrompts(EnginePrompts* prompts) { m_prompts = prompts; }
     void setShell(ShellOpener* shell) { m_shell = shell; }
-    // The folder the save question starts in: the user's download folder unless set.
+    // The folder the save question starts in: UserDownloadFolder() unless set.
     void setFolder(const QString& folder) { m_folder = folder; }
     QString folder() const;
 
@@ -123,6 +127,8 @@ public:
 
 signals:
     void added(EngineDownload* download);
+    // The download was accepted and runs; it came from that page.
+    void startedFor(QWebEnginePage* page);
 
 private:
     void onDownloadRequested(QWebEngineDownloadRequest* request);
@@ -132,7 +138,6 @@ private:
     EnginePrompts* m_prompts = nullptr;
     ShellOpener* m_shell = nullptr;
     QString m_folder;
-    QString m_defaultFolder;
     QList<EngineDownload*> m_downloads;
     std::unique_ptr<TfrmDownloads> m_window;
 };

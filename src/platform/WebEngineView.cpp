@@ -1,6 +1,7 @@
 #include "platform/WebEngineView.h"
 
 #include "platform/EngineDecisions.h"
+#include "platform/EngineDownloads.h"
 #include "platform/EngineErrorPages.h"
 #include "platform/EngineFullScreen.h"
 #include "platform/EngineProfile.h"
@@ -31,6 +32,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 namespace {
 
@@ -204,6 +207,18 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(int(status)); });
     connect(m_view, &QWebEngineView::printFinished, this, [this] { m_printing = false; });
+    // A page opened only for a download (its first navigation became the download, nothing
+    // else was ever shown in it) has nothing to show once the download runs: it asks to close.
+    connect(&profile.downloads(), &EngineDownloads::startedFor, this, [this](QWebEnginePage* page) {
+        if (page != m_page)
+            return;
+        const QList<QWebEngineHistoryItem> items = m_page->history()->items();
+        const bool shownSomething = std::any_of(items.cbegin(), items.cend(), [](const QWebEngineHistoryItem& item) {
+            return !item.url().isEmpty() && item.url() != QUrl(QStringLiteral("about:blank"));
+        });
+        if (!shownSomething)
+            QMetaObject::invokeMethod(this, [this] { emit closeQuery(); }, Qt::QueuedConnection);
+    });
 }
 
 WebEngineView::~WebEngineView()

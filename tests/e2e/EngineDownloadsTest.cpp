@@ -1,8 +1,10 @@
 // Downloads with the real engine from local servers: the save question, progress, the downloads
 // window and what it offers, and files that exist already.
+#include "pages/TfrmPage.h"
 #include "platform/TfrmDownloads.h"
 #include "support/EngineFixture.h"
 #include "support/HttpFixture.h"
+#include "support/RealEngineWindowFixture.h"
 #include "support/SlowServer.h"
 
 #include <QLabel>
@@ -31,6 +33,28 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// An environment variable set for one test, put back afterwards.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 } // namespace
 
@@ -214,3 +238,111 @@ TEST_F(EngineDownloadsTest, ALocalFileTheEngineDoesNotShowIsOpenedByTheSystemAft
     EXPECT_TRUE(prompts.saveQuestions.isEmpty());
     EXPECT_TRUE(downloads().downloads().isEmpty());
 }
+
+// Where the save question starts when the program names no folder: the user's download folder
+// (made when missing), else the home folder; never where the program was started from, and a
+// name from the server never leads out of the folder.
+struct FolderCase {
+    const char* name;
+    const char* userDirs;    // the desktop's user-dirs.dirs, or null for none
+    bool downloadsIsAFile;   // the download folder's place holds a file
+    const char* serverName;  // the file name the server gives
+    const char* expectedFolder;  // under the home folder ("" the home folder itself)
+    const char* expectedName;    // null: any name, as long as it stays in the folder
+    friend void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EngineDownloadFolder : public EngineDownloadsTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(EngineDownloadFolder, TheSaveQuestionStartsInTheUserDownloadFolder)
+{
+    const FolderCase& c = GetParam();
+    const QString home = folder.root() + "/home";
+    const QString config = folder.root() + "/config";
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(config));
+    if (c.userDirs)
+        writeFile(config + "/user-dirs.dirs", c.userDirs);
+    if (c.downloadsIsAFile)
+        writeFile(home + "/Downloads", "not a folder");
+    const EnvironmentValue homeValue("HOME", home.toLocal8Bit());
+    const EnvironmentValue configValue("XDG_CONFIG_HOME", config.toLocal8Bit());
+    downloads().setFolder(QString());
+
+    SlowServer server(patterned(1024), QString::fromUtf8(c.serverName), 1024, 20);
+    WebEngineView& view = make();
+    view.navigate(server.url().toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.saveQuestions.isEmpty(); }, kEngineWait));
+    const QFileInfo suggested(prompts.saveQuestions.value(0));
+    const QString expectedFolder = QDir::cleanPath(home + "/" + c.expectedFolder);
+    EXPECT_EQ(suggested.absolutePath(), expectedFolder);
+    EXPECT_TRUE(QFileInfo(expectedFolder).isDir());
+    if (c.expectedName)
+        EXPECT_EQ(suggested.fileName(), c.expectedName);
+    EXPECT_FALSE(suggested.fileName().contains('/'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, EngineDownloadFolder,
+    ::testing::Values(FolderCase{"MissingDownloadsIsMade", nullptr, false, "report.pdf", "Downloads", "report.pdf"},
+                      FolderCase{"TheDesktopsDownloadFolder", "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n", false,
+                                 "report.pdf", "Fetched", "report.pdf"},
+                      FolderCase{"HomeWhenNoFolderCanBeMade", nullptr, true, "report.pdf", "", "report.pdf"},
+                      FolderCase{"ServerNameWithFolders", nullptr, false, "../../outside/evil.sh", "Downloads", nullptr},
+                      FolderCase{"ServerNameWithBackslashes", nullptr, false, "..\\..\\evil.sh", "Downloads", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In the main window: a page opened only for a download goes once the download runs; a page that
+// showed something stays.
+class DownloadPages : public RealEngineWindowFixture {
+protected:
+    void SetUp() override
+    {
+        RealEngineWindowFixture::SetUp();
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+        QDir().mkpath(downloadFolder());
+        engineProfile->setPrompts(&enginePrompts);
+        engineProfile->downloads().setFolder(downloadFolder());
+        enginePrompts.acceptSuggestion = true;
+    }
+    QString downloadFolder() const { return profile.root() + "/Downloads"; }
+    EngineDownload* awaitDone(int index)
+    {
+        EngineDownloads& all = engineProfile->downloads();
+        if (!spinUntil([&] { return all.downloads().size() > index; }))
+            return nullptr;
+        EngineDownload* download = all.downloads().at(index);
+        return spinUntil([&] { return download->state() == EngineDownload::State::Done; }) ? download : nullptr;
+    }
+
+    ScriptedEnginePrompts enginePrompts;
+};
+
+TEST_F(DownloadPages, APageOpenedOnlyForADownloadLeavesNothingBehind)
+{
+    const QByteArray body = patterned(256 * 1024);
+    SlowServer server(body, "handed.bin", 64 * 1024, 20);
+    HttpFixture http;
+    http.page("/start.html", "<html><head><title>Start</title></head><body>start</body></html>");
+    start();
+
+    // Handed over as a hand-over or the command line does: a new page for the text.
+    window->pages().OpenText(server.url("/handed").toString());
+    ASSERT_EQ(window->pages().pageCount(), 1);
+    EngineDownload* download = awaitDone(0);
+    ASSERT_NE(download, nullptr);
+    EXPECT_EQ(enginePrompts.saveQuestions, QStringList{QDir(downloadFolder()).filePath("handed.bin")});
+    EXPECT_TRUE(spinUntil([&] { return window->pages().pageCount() == 0; }));
+    EXPECT_TRUE(readFile(download->path()) == body);
+
+    // A page that shows something keeps showing it when a download starts from it.
+    window->pages().OpenText(http.url("/start.html").toString());
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(spinUntil([&] { return page->caption() == "Start"; }));
+    page->NavigatePage(server.url("/from-page").toString());
+    // A close would have been asked for as the download started, well before it is done.
+    ASSERT_NE(awaitDone(1), nullptr);
+    EXPECT_EQ(window->pages().pagesInTabOrder(), QList<TfrmPage*>{page});
+    EXPECT_EQ(page->WB()->locationUrl(), http.url("/start.html").toString());
+}
+

@@ -10,6 +10,7 @@
 #include "platform/KeywordAddIn.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 constexpr auto None = Qt::NoModifier;
@@ -122,6 +125,52 @@ TEST_F(AddressBarInWindow, EnterCompletesTheTextAndOpensItWhereTheRulesSay)
     }
 }
 
+// Every way into the box for typing selects what it shows, so the typed address replaces it
+// instead of being appended to "about:blank" or the page's address.
+TEST_F(AddressBarInWindow, TypingAfterTheFocusComesInReplacesTheText)
+{
+    start();
+    QWidget* main = window.get();
+    const struct {
+        const char* way;
+        std::function<void()> focus;
+        bool newPage;  // the way itself opens a blank page
+    } ways[] = {
+        {"Ctrl+N", [&] { QTest::keyClick(main, Qt::Key_N, Ctrl); QTest::keyRelease(main, Qt::Key_Control); }, true},
+        {"File > New > Blank Page", [&] { window->commands()["actNewBlank"]->trigger(); }, true},
+        {"Alt+D", [&] { QTest::keyClick(activeEngine(), Qt::Key_D, Alt); }, false},
+        {"F6", [&] { QTest::keyClick(activeEngine(), Qt::Key_F6); }, false},
+        {"a click into the box", [&] { QTest::mouseClick(edit(), Qt::LeftButton, None, QPoint(5, edit()->height() / 2)); }, false},
+    };
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        // The suggestion list that opened while typing may have taken the activation along.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (!w.newPage) {
+            // A page with an address in front, the focus in it.
+            open("http://127.0.0.1/shown");
+            ASSERT_EQ(bar().text(), "http://127.0.0.1/shown");
+            activeEngine()->setFocus(Qt::MouseFocusReason);
+        }
+        const int pagesBefore = pm().pageCount();
+        window->commands().runUpdates();
+        w.focus();
+        ASSERT_EQ(pm().pageCount(), pagesBefore + (w.newPage ? 1 : 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit()->hasFocus(); }));
+        EXPECT_EQ(bar().text(), w.newPage ? "about:blank" : "http://127.0.0.1/shown");
+        EXPECT_EQ(edit()->selectedText(), bar().text());
+
+        const QString typed = QStringLiteral("127.0.0.1:8080/typed%1").arg(++n);
+        QTest::keyClicks(edit(), typed);
+        EXPECT_EQ(bar().text(), typed);
+        QTest::keyClick(edit(), Qt::Key_Return);
+        EXPECT_EQ(activeEngine()->lastNavigated, "http://" + typed);
+        EXPECT_EQ(pm().pageCount(), pagesBefore + (w.newPage ? 1 : 0));
+    }
+}
+
 TEST_F(AddressBarInWindow, WithoutPagesOrWithNewAddressEveryRouteOpensANewPage)
 {
     writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nNewAddress=yes\r\n\r\n");
@@ -188,8 +237,8 @@ TEST_F(AddressBarInWindow, TypedAddressesSurviveARestartAtMostTwentyFiveNewestFi
     EXPECT_EQ(bar().typedAddresses(), list);
     ASSERT_EQ(bar().cbAddress->count(), 25);
     EXPECT_EQ(bar().cbAddress->itemText(0), "HTTP://127.0.0.1/6");
-    // Without a page the text is the newest entry, as the list was loaded.
-    EXPECT_EQ(bar().text(), "HTTP://127.0.0.1/6");
+    // Without a page the box starts empty: the list is in the drop-down, not in the box.
+    EXPECT_EQ(bar().text(), "");
     EXPECT_EQ(registry->readString(TypedAddresses::kKey, "Url25"), std::optional<QString>("http://127.0.0.1/4"));
 }
 

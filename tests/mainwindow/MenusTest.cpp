@@ -74,6 +74,32 @@ TEST_F(Menus, NineMenusInTheirOrderWithTheirCaptions)
     EXPECT_EQ(window->commands()["actTSMedium"]->isChecked(), true);
 }
 
+// The Tools menu shows one Mail entry: the submenu with a mail program, the web-mail item
+// without one. The toolbar's Mail button stays either way.
+TEST_F(Menus, ToolsMenuShowsOneMailEntryByTheMailSetting)
+{
+    const struct {
+        const char* setting;  // ProgramEMailClient; null: missing (its default "yes")
+        const char* shown;
+    } cases[] = {{nullptr, "mMail"}, {"yes", "mMail"}, {"no", "mWebmail"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "missing");
+        QByteArray ini = "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n";
+        if (c.setting)
+            ini += QByteArray("ProgramEMailClient=") + c.setting + "\r\n";
+        writeSettingsFile(ini + "\r\n");
+        start();
+        QStringList mailEntries;
+        for (QAction* a : menu("mTools")->actions())
+            if (a->isVisible() && a->text().remove('&') == "Mail")
+                mailEntries << (a->menu() ? a->menu()->objectName() : a->objectName());
+        EXPECT_EQ(mailEntries, QStringList{c.shown});
+        EXPECT_TRUE(window->commands()["actMail"]->isVisible());
+        window.reset();
+        CloseSettings();
+    }
+}
+
 TEST_F(Menus, TextSizeAndEncodingNeedAPageWithADocument)
 {
     start();

@@ -4,6 +4,8 @@
 
 #include "app/CommandTable.h"
 #include "app/MessageTexts.h"
+#include "finding/AddressBar.h"
+#include "finding/TypedAddresses.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
 #include "pages/TabButton.h"
@@ -11,6 +13,8 @@
 #include "pages/TfrmPage.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
 #include <algorithm>
 #include <cctype>
 #include <QMenu>
@@ -223,6 +227,41 @@ public:
     }
 };
 }  // namespace
+
+// Behind the recovery question no page is open yet: the box is empty, though the typed-address
+// list is loaded, and Go has nothing to open.
+TEST_F(Session, BehindTheRecoveryQuestionTheAddressBoxIsEmptyAndGoDisabled)
+{
+    SnapshotPrompts asking;
+    ctx.prompts = &asking;
+    registry->writeString(TypedAddresses::kKey, "Url1", "http://127.0.0.1/typed-last");
+    registry->writeString(TypedAddresses::kKey, "Url2", "http://127.0.0.1/typed-before");
+    writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=no\r\n\r\n");
+    putFile("pages.dat", lines({"http://127.0.0.1/a"}));
+
+    QString textAtQuestion = "<not asked>";
+    bool goEnabled = true;
+    bool goButtonEnabled = true;
+    int listAtQuestion = 0;
+    asking.onAsk = [&] {
+        // What a message box's own loop lets run before the user answers.
+        QCoreApplication::processEvents();
+        AddressBar* bar = window->tbtAddressBar();
+        textAtQuestion = bar->text();
+        listAtQuestion = bar->cbAddress->count();
+        goEnabled = window->commands()["actGO"]->isEnabled();
+        goButtonEnabled = bar->bGo->isEnabled();
+    };
+    asking.answers = {true};
+    start();
+    ASSERT_EQ(asking.questions.size(), 1);
+    EXPECT_EQ(textAtQuestion, "");
+    EXPECT_EQ(listAtQuestion, 2);
+    EXPECT_FALSE(goEnabled);
+    EXPECT_FALSE(goButtonEnabled);
+    // The recovered page then shows its address.
+    EXPECT_EQ(window->tbtAddressBar()->text(), "http://127.0.0.1/a");
+}
 
 TEST_F(Session, ADeathDuringTheRestoreLosesNoPage)
 {

@@ -1,8 +1,16 @@
+#include "support/MainWindowFixture.h"
+
+#include "app/CommandTable.h"
 #include "pages/PageImages.h"
 #include "pages/TabButton.h"
 #include "pages/TabStrip.h"
+#include "pages/TfrmPage.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -279,6 +287,125 @@ TEST(TabStripInToolBar, ExpandsAndGrowsWithRows)
     pages.resize(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return toolbar->height() < 40; }));
     EXPECT_EQ(strip->height(), 22);
+}
+
+// The right button on a tab of the real main window, with the mouse going through the window as
+// the window system sends it: the press, then the release.
+class TabMenuInWindow : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+        // Every pop-up menu that opens is noted and handed to the test's reaction; without
+        // one it is closed again.
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                handled = nullptr;  // the same menu may open again
+            if (!menu || menu == handled)
+                return;
+            handled = menu;
+            QStringList items;
+            for (QAction* a : menu->actions())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() : a->objectName());
+            shown << (menu->objectName().isEmpty() ? QStringLiteral("(unnamed)") : menu->objectName());
+            shownItems << items;
+            if (react)
+                react(menu);
+            else
+                menu->close();
+        });
+        watch.start();
+    }
+    void TearDown() override
+    {
+        watch.stop();
+        MainWindowFixture::TearDown();
+    }
+
+    PageManager& pm() { return window->pages(); }
+    TfrmPage* open(const QString& text)
+    {
+        pm().OpenText(text);
+        return pm().pagesInTabOrder().last();
+    }
+    QWindow* handle() { return window->windowHandle(); }
+    QPoint inWindow(QWidget* widget, QPoint at) { return widget->mapTo(window.get(), at); }
+    void rightClick(TTabButton* tab)
+    {
+        const QPoint at = inWindow(tab, tab->rect().center());
+        QTest::mousePress(handle(), Qt::RightButton, {}, at);
+        // A menu runs its own loop until it closes: the watch has seen it when this returns.
+        QTest::mouseRelease(handle(), Qt::RightButton, {}, at);
+    }
+    // Chooses the item as the user does: a click on it in the open menu.
+    static void choose(QMenu* menu, const char* name)
+    {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name)) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        ADD_FAILURE() << "no " << name << " in the menu";
+        menu->close();
+    }
+    std::function<void(QMenu*)> react;
+    QTimer watch;
+    QPointer<QMenu> handled;
+    QStringList shown;
+    QList<QStringList> shownItems;
+};
+
+TEST_F(TabMenuInWindow, RightClickOnATabOpensItsMenuAndItsCommandsActOnThatTab)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TfrmPage* first = open("http://127.0.0.1/first");
+    TfrmPage* second = open("http://127.0.0.1/second");
+    open("http://127.0.0.1/third");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->tab()->isVisible(); }));
+
+    // Duplicate on the first tab, while another page is in front.
+    react = [](QMenu* menu) { choose(menu, "actCDuplicate"); };
+    rightClick(first->tab());
+    ASSERT_EQ(shown, QStringList{"tbxTabMenu"});
+    EXPECT_EQ(shownItems.value(0),
+              (QStringList{"actCloseAll", "actCCloseExcept", "actCloseChecked", "-", "actCDuplicate", "Auto Refresh",
+                           "actCRefresh", "-", "actCRestore", "actCMinimize", "actCMaximize", "-", "actCClose"}));
+    ASSERT_EQ(pm().pageCount(), 4);
+    TfrmPage* copy = pm().pagesInTabOrder().last();
+    EXPECT_EQ(static_cast<ScriptedEngine*>(copy->WB())->lastNavigated, "http://127.0.0.1/first");
+
+    // Close All Except This Window on the second tab keeps the second page only.
+    prompts.answers = {true};
+    react = [](QMenu* menu) { choose(menu, "actCCloseExcept"); };
+    rightClick(second->tab());
+    EXPECT_EQ(shown, (QStringList{"tbxTabMenu", "tbxTabMenu"}));
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Are you sure you want to close all browser windows except the window you selected?"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pm().pageCount() == 1; }));
+    EXPECT_EQ(pm().pagesInTabOrder(), QList<TfrmPage*>{second});
+}
+
+TEST_F(TabMenuInWindow, RightPressDraggedOffATabOpensNoToolbarsMenu)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TfrmPage* page = open("http://127.0.0.1/page");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tab()->isVisible(); }));
+    QWidget* area = window->findChild<QMdiArea*>("MDIClient");
+    ASSERT_NE(area, nullptr);
+
+    const QPoint onTab = inWindow(page->tab(), page->tab()->rect().center());
+    const QPoint offTab = inWindow(area, area->rect().center());
+    QTest::mousePress(handle(), Qt::RightButton, {}, onTab);
+    QTest::mouseMove(handle(), offTab);
+    QTest::mouseRelease(handle(), Qt::RightButton, {}, offTab);
+    // A right click on the tab afterwards opens its menu, and only that one.
+    rightClick(page->tab());
+    EXPECT_EQ(shown, QStringList{"tbxTabMenu"});
 }
 
 } // namespace
