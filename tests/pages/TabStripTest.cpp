@@ -307,6 +307,12 @@ protected:
             if (!menu || menu == handled)
                 return;
             handled = menu;
+            // The tab menu is one object shown again and again: each showing is handled anew,
+            // however soon it follows the last.
+            QObject::connect(menu, &QMenu::aboutToHide, menu, [this, menu] {
+                if (handled == menu)
+                    handled = nullptr;
+            }, Qt::SingleShotConnection);
             QStringList items;
             for (QAction* a : menu->actions())
                 items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() : a->objectName());
