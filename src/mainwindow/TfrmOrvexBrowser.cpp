@@ -10,6 +10,7 @@
 #include "finding/AddressBar.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
+#include "mainwindow/UserActivity.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
@@ -290,31 +291,26 @@ void TfrmOrvexBrowser::createTimers()
         timer->setSingleShot(once);
     };
     make(TimerInit, "TimerInit", 1, true);
-    make(TmrFocus, "TmrFocus", 2000, false);
     make(TATimer, "TATimer", 2000, false);
-    make(uTimer, "uTimer", 300, false);
     make(MCTimer, "MCTimer", 30, false);
     make(TimerPopup, "TimerPopup", 350, false);
     make(tmrPageActive, "tmrPageActive", 300, false);
 
     connect(TimerInit, &QTimer::timeout, this, &TfrmOrvexBrowser::TimerInitTimer);
-    connect(TmrFocus, &QTimer::timeout, this, [this] {
-        TmrFocus->stop();
-        m_focusRedirects = 0;
-    });
     connect(TATimer, &QTimer::timeout, this, [this] {
         m_addressTyping = false;
         TATimer->stop();
     });
-    connect(uTimer, &QTimer::timeout, this, [this] {
-        m_userClick = false;
-        m_contextMenuOpen = false;
-        uTimer->stop();
-    });
 
-    // The application-wide input and the pop-up blocker work with the flags and timers above.
-    m_input = new InputHook(*this);
-    m_popups = new PopupBlocker(*m_pages, *m_input, *m_status, TimerPopup, this);
+    // The application-wide input and the pop-up blocker share what the user just did.
+    m_activity = new UserActivity(this);
+    m_input = new InputHook(InputWindow{*this, *this, *m_pages, *m_commands, *m_address, m_side}, *m_activity,
+                            [this] {
+                                return MouseGestures::Options{optionOn("EnableBFGestures"), optionOn("EnableMOpen"),
+                                                              optionOn("sMOpenBackG")};
+                            },
+                            this);
+    m_popups = new PopupBlocker(*m_pages, *m_activity, *m_status, TimerPopup, this);
     m_popups->registerCommands(*m_commands);
     m_pages->setNewWindowHandler(
         [this](TfrmPage* page, const NewWindowRequest& request) { return m_popups->WBNewWindow2(page, request); });
@@ -322,12 +318,12 @@ void TfrmOrvexBrowser::createTimers()
 
 void TfrmOrvexBrowser::InstallFocusCallback()
 {
-    m_input->InstallFocusCallback();
+    m_input->focusGuard().InstallFocusCallback();
 }
 
 void TfrmOrvexBrowser::RemoveFocusCallback()
 {
-    m_input->RemoveFocusCallback();
+    m_input->focusGuard().RemoveFocusCallback();
 }
 
 void TfrmOrvexBrowser::StopPopupSound()
@@ -493,7 +489,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
     }
 
     QCoreApplication::processEvents();
-    EnableTimer(TmrFocus);
+    m_input->focusGuard().forgetTurnsSoon();
 
     RegisterUserAgentToken();
     RebuildFavorites();
@@ -622,8 +618,12 @@ QSize TfrmOrvexBrowser::pageClientArea() const
 
 void TfrmOrvexBrowser::markUserAction()
 {
-    m_userClick = true;
-    EnableTimer(uTimer);
+    m_activity->markUserAction();
+}
+
+void TfrmOrvexBrowser::contextMenuShown()
+{
+    m_activity->contextMenuShown();
 }
 
 void TfrmOrvexBrowser::clearAddressTyping()
@@ -953,7 +953,6 @@ void TfrmOrvexBrowser::Shutdown()
     StoreRecentPages();
     WriteSetting(Key::ProperlyClosed, "yes");
     m_shuttingDown = true;
-    TmrFocus->stop();
     m_trayWatch->stop();
     SaveWindowBounds();
     DisconnectHostedSearchBar();

@@ -25,6 +25,7 @@ class HomeMenu;
 class SessionFiles;
 class TabStrip;
 class InputHook;
+class UserActivity;
 class PopupBlocker;
 class MenuBar;
 class MdiControlBar;
@@ -33,8 +34,6 @@ class ViewCommands;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
-    // The input hook keeps the window's user-action flags, timers and focus counter.
-    friend class InputHook;
 
 public:
     explicit TfrmOrvexBrowser(AppContext& context, QWidget* parent = nullptr);
@@ -69,8 +68,7 @@ public:
     bool shuttingDown() const override { return m_shuttingDown; }
     bool addressTyping() const override { return m_addressTyping; }
     void setAddressTyping() override;
-    // The typed text was taken: pages may show their addresses again.
-    void clearAddressTyping();
+    void clearAddressTyping() override;
     void showAddress(const QString& address) override;
     void focusAddressBar() override;
     void focusTopDock() override;
@@ -80,7 +78,7 @@ public:
     void restartPageActiveTimer() override;
     void setFindRestart() override { m_findRestart = true; }
     QSize pageClientArea() const override;
-    void contextMenuShown() override { m_contextMenuOpen = true; }
+    void contextMenuShown() override;
     void markUserAction() override;
     bool startupComplete() const { return m_startupComplete; }
     bool saveAndExit() const { return m_saveAndExit; }
@@ -94,6 +92,7 @@ public:
     TabStrip* tabStrip() const { return m_tabStrip; }
     HomeMenu& homeMenu() const { return *m_home; }
     InputHook& inputHook() const { return *m_input; }
+    UserActivity& userActivity() const { return *m_activity; }
     PopupBlocker& popupBlocker() const { return *m_popups; }
     SessionFiles& session() const { return *m_session; }
     MenuBar* tbtMainMenu() const { return m_menuBar; }
@@ -185,6 +184,7 @@ private:
     AddressBar* m_address = nullptr;
     HomeMenu* m_home = nullptr;
     InputHook* m_input = nullptr;
+    UserActivity* m_activity = nullptr;
     PopupBlocker* m_popups = nullptr;
     SessionFiles* m_session = nullptr;
     MenuBar* m_menuBar = nullptr;
@@ -203,9 +203,7 @@ private:
     bool m_trayWasAvailable = false;
 
     QTimer* TimerInit = nullptr;
-    QTimer* TmrFocus = nullptr;
     QTimer* TATimer = nullptr;
-    QTimer* uTimer = nullptr;
     QTimer* MCTimer = nullptr;
     QTimer* TimerPopup = nullptr;
     QTimer* tmrPageActive = nullptr;
@@ -216,10 +214,7 @@ private:
     bool m_startupComplete = false;
     bool m_saveAndExit = false;
     bool m_addressTyping = false;
-    bool m_userClick = false;
-    bool m_contextMenuOpen = false;
     bool m_findRestart = false;
-    int m_focusRedirects = 0;
     quintptr m_bandPage = 0;
     QString m_channelShortcutName;
     QString m_internetShortcutName;

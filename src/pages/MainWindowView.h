@@ -15,6 +15,8 @@ public:
     // The user is typing in the address bar: pages do not overwrite the text.
     virtual bool addressTyping() const = 0;
     virtual void setAddressTyping() = 0;
+    // The typed text was taken or left: pages may show their addresses again.
+    virtual void clearAddressTyping() = 0;
     virtual void showAddress(const QString& address) = 0;
     virtual void focusAddressBar() = 0;
     virtual void focusTopDock() = 0;

@@ -4,7 +4,7 @@
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/InputHook.h"
+#include "mainwindow/UserActivity.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/PopupBlocker.h"
 #include "pages/TfrmPage.h"
@@ -153,7 +153,7 @@ TEST_F(PopupBrowser, TheEnginesContextMenuOpensALinkInANewWindowWithoutAClick)
     server.page("/menu.html", html("Menu", block("a", "href='/popup.html'", "link") + kReady));
     TfrmPage* opener = open("/menu.html");
     ASSERT_TRUE(waitForTitle(opener, "ready"));
-    ASSERT_FALSE(window->inputHook().userClick());
+    ASSERT_FALSE(window->userActivity().userClick());
 
     QTest::mouseClick(surface(opener), Qt::RightButton, {}, QPoint(100, 100));
     ASSERT_TRUE(spinUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
@@ -161,7 +161,7 @@ TEST_F(PopupBrowser, TheEnginesContextMenuOpensALinkInANewWindowWithoutAClick)
     QAction* newWindow = viewOf(opener)->page()->action(QWebEnginePage::OpenLinkInNewWindow);
     ASSERT_TRUE(menu->actions().contains(newWindow));
     // Long after any click the page had.
-    ASSERT_TRUE(spinUntil([&] { return !window->inputHook().userClick(); }));
+    ASSERT_TRUE(spinUntil([&] { return !window->userActivity().userClick(); }));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(newWindow).center());
 
     ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1; }));

@@ -3,7 +3,7 @@
 #include "support/RealEngineWindowFixture.h"
 
 #include "app/CommandTable.h"
-#include "mainwindow/InputHook.h"
+#include "mainwindow/UserActivity.h"
 #include "pages/TfrmPage.h"
 #include "platform/EngineProfile.h"
 #include "platform/WebEngineView.h"
@@ -167,7 +167,7 @@ TEST_F(EngineKeys, ThePageKeepsItsTypingKeysAndAltGrCharacters)
     EXPECT_EQ(triggered["actClose"], 0);
 
     // Enter in the page is a user action: the form opens its answer in a new window.
-    ASSERT_FALSE(window->inputHook().userClick());
+    ASSERT_FALSE(window->userActivity().userClick());
     press(p, Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return server.hits("/answer.html") == 1; }));
     ASSERT_TRUE(spinUntil([&] { return window->pages().pageCount() == 2; }));

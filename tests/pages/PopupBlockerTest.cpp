@@ -3,7 +3,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "app/CommandTable.h"
-#include "mainwindow/InputHook.h"
+#include "mainwindow/UserActivity.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/PopupBlocker.h"
 #include "pages/TfrmPage.h"
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"ClickLongerAgoThanTheUserActionLasts", "",
                      [](Popups& t) {
                          PopupDecision::click(t);
-                         EXPECT_TRUE(PopupDecision::main(t).inputHook().userClick());
-                         EXPECT_TRUE(QTest::qWaitFor([&] { return !PopupDecision::main(t).inputHook().userClick(); }));
+                         EXPECT_TRUE(PopupDecision::main(t).userActivity().userClick());
+                         EXPECT_TRUE(QTest::qWaitFor([&] { return !PopupDecision::main(t).userActivity().userClick(); }));
                      },
                      false},
         DecisionCase{"ContextMenuFollowedByAnotherInput", "",
