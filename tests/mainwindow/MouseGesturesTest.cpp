@@ -7,6 +7,7 @@
 #include "mainwindow/UserActivity.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QWheelEvent>
 
 TEST_F(Input, RockerGesturesGoBackAndForwardAndThePageSeesNoneOfThem)
@@ -75,6 +76,9 @@ TEST_F(Input, LeftClicksMarkUserActionsInThePageAndEndAddressTyping)
 {
     open(2);
     UserActivity& activity = window->userActivity();
+    // Typing ends with its timer: the next typing has its full time again.
+    auto* typingTimer = window->findChild<QTimer*>("TATimer");
+    ASSERT_TRUE(typingTimer);
     TfrmPage* front = active();
     const struct {
         const char* where;
@@ -94,6 +98,7 @@ TEST_F(Input, LeftClicksMarkUserActionsInThePageAndEndAddressTyping)
         QTest::mouseClick(c.target, Qt::LeftButton, {}, QPoint(3, 3));
         EXPECT_EQ(activity.userClick(), c.marks);
         EXPECT_EQ(window->addressTyping(), !c.endsTyping);
+        EXPECT_EQ(typingTimer->isActive(), !c.endsTyping);
     }
 }
 
