@@ -147,6 +147,8 @@ TfrmPage* PageManager::CreatePage(bool forNewWindow, bool mayComeToFront)
         emit pageCountChanged();
     });
     connect(page, &TfrmPage::navigationCompleted, this, &PageManager::pageListChanged);
+    // A page minimised or shown again, by any route, changes what it covers.
+    connect(page, &QMdiSubWindow::windowStateChanged, this, [this] { m_arrangement->updateCoveredPages(); });
     connect(page, &TfrmPage::closing, this, [this](const QString& title, const QString& address) {
         emit pageListChanged();
         emit pageClosing(title, address);
