@@ -16,6 +16,7 @@ class SystemLocale;
 class SingleInstance;
 class EngineFactory;
 class EngineDownloads;
+class FileDialogs;
 class ShellOpener;
 class QWidget;
 
@@ -35,6 +36,7 @@ struct AppContext {
 
     Registry* registry = nullptr;
     Prompts* prompts = nullptr;
+    FileDialogs* dialogs = nullptr;  // choosing files and folders, typing a line
     SystemLocale* locale = nullptr;
     SingleInstance* instance = nullptr;  // the marker of this running instance
     EngineFactory* engines = nullptr;    // makes the engine of each new page

@@ -13,6 +13,7 @@
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
 #include "platform/EnginePrompts.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -162,8 +163,10 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     if (QString reason; !FolderAcceptsWrites(ctx.profileFolder, &reason))
         prompts.inform(nullptr, ProfileNotWritableText(ctx.profileFolder, reason));
     QtSystemLocale locale;
+    QtFileDialogs dialogs;
     ctx.registry = &registry;
     ctx.prompts = &prompts;
+    ctx.dialogs = &dialogs;
     ctx.locale = &locale;
     ctx.instance = &instance;
 

@@ -19,6 +19,7 @@
 #include "mainwindow/ViewCommands.h"
 #include "options/TfrmAbout.h"
 #include "pages/AutoRefresh.h"
+#include "pages/PageArrangement.h"
 #include "pages/PageManager.h"
 #include "pages/PopupBlocker.h"
 #include "pages/RecentPages.h"
@@ -162,9 +163,8 @@ void TfrmOrvexBrowser::createCommands()
 {
     m_commands = new CommandTable(this);
     m_commands->add(MainWindowCommands());
-    m_pages = new PageManager(*this, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, this);
+    m_pages = new PageManager(*this, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, *m_ctx.dialogs, this);
     m_session = new SessionFiles(*m_pages, *m_ctx.prompts, m_ctx.profileFolder, this);
-    m_pages->setSessionFiles(m_session);
     m_pages->registerCommands(*m_commands);
     m_pages->connectTabStrip();
     m_home = new HomeMenu(*m_pages, m_ctx.profileFolder, this);
@@ -660,11 +660,11 @@ void TfrmOrvexBrowser::OpenStartPages()
         // The index of the options dialog's list: 1 is its "Tile Horizontally" entry, which
         // tiles the pages side by side, and 2 the other way round.
         if (startupMode == 1)
-            m_pages->actTileVerticallyExecute();
+            m_pages->arrangement().tileVertically();
         else if (startupMode == 2)
-            m_pages->actTileHorizontallyExecute();
+            m_pages->arrangement().tileHorizontally();
         else if (startupMode == 3)
-            m_pages->actCascadeExecute();
+            m_pages->arrangement().cascade();
     }
     if (openMaxForThisRun)
         WriteSetting("OpenMax", storedOpenMax);
@@ -974,7 +974,7 @@ void TfrmOrvexBrowser::Shutdown()
 void TfrmOrvexBrowser::FormDestroy()
 {
     // The recent list goes with the window: pages released after this record nothing.
-    m_pages->setSessionFiles(nullptr);
+    m_session->stopFollowingPages();
     if (optionOn("AlwaysClearWhenExit"))
         ClearPrivateDataAtExit();
 }

@@ -6,31 +6,24 @@
 #include "app/TextHelpers.h"
 #include "app/Version.h"
 #include "pages/AutoRefresh.h"
-#include "pages/Cascade.h"
 #include "pages/MainWindowView.h"
+#include "pages/PageArrangement.h"
+#include "pages/PageCloser.h"
 #include "pages/PageCommands.h"
-#include "pages/RecentPages.h"
-#include "pages/SessionFiles.h"
 #include "pages/StatusView.h"
 #include "pages/TabButton.h"
+#include "pages/TabMenu.h"
 #include "pages/TabStrip.h"
-#include "pages/TfrmCloseChecked.h"
 #include "pages/TfrmPage.h"
+#include "pages/TravelMenus.h"
 #include "platform/Engine.h"
-#include "platform/Prompts.h"
+#include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMdiArea>
-#include <QMenu>
-#include <QProgressBar>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTimer>
 
 namespace {
@@ -39,42 +32,48 @@ constexpr int kOffScreen = -200000;
 }  // namespace
 
 PageManager::PageManager(MainWindowView& view, QMdiArea* area, TabStrip* tabs, EngineFactory& engines,
-                         Prompts& prompts, QObject* parent)
-    : QObject(parent), m_view(view), m_area(area), m_tabs(tabs), m_engines(engines), m_prompts(prompts),
-      m_modifiers([] { return QGuiApplication::queryKeyboardModifiers(); })
+                         Prompts& prompts, FileDialogs& dialogs, QObject* parent)
+    : QObject(parent), m_view(view), m_area(area), m_tabs(tabs), m_engines(engines),
+      m_dialogs(dialogs), m_arrangement(std::make_unique<PageArrangement>(*this)),
+      m_closer(new PageCloser(*this, prompts, this)), m_tabMenu(new TabMenu(*this, this)),
+      m_travel(new TravelMenus(*this, this)), m_modifiers([] { return QGuiApplication::queryKeyboardModifiers(); })
 {
-    m_back = new QMenu();
-    m_back->setObjectName("mBack");
-    m_forward = new QMenu();
-    m_forward->setObjectName("mForward");
-    m_tabMenu = new QMenu();
-    m_tabMenu->setObjectName("tbxTabMenu");
     connect(m_area, &QMdiArea::subWindowActivated, this, &PageManager::onSubWindowActivated);
+    connect(m_closer, &PageCloser::severalPagesClosed, this, &PageManager::severalPagesClosed);
 }
 
-PageManager::~PageManager()
-{
-    delete m_back;
-    delete m_forward;
-    delete m_tabMenu;
-}
+PageManager::~PageManager() = default;
 
 void PageManager::LoadSettings()
 {
     m_openMax = ReadBool("OpenMax");
     m_popupForeground = ReadBool("PopupForeground");
     m_defaultNewPage = ReadInt("DefaultNewPage");
-    m_confirmCloseAll = ReadBool("ConfirmCloseAll");
-    m_confirmCloseExcept = ReadBool("ConfirmCloseExcept");
+    m_closer->LoadSettings();
     m_mClickClose = ReadBool("MClickClose");
     m_ldbClickClose = ReadBool("LDbClickClose");
     m_stopAutoPopup = ReadBool("StopAutoPopup");
     m_formsAutoComplete = ReadBool("WebPageAutoComplete");
 }
 
+QMenu* PageManager::mBack() const
+{
+    return m_travel->mBack();
+}
+
+QMenu* PageManager::mForward() const
+{
+    return m_travel->mForward();
+}
+
+QMenu* PageManager::tbxTabMenu() const
+{
+    return m_tabMenu->menu();
+}
+
 TfrmPage* PageManager::tabMenuTarget() const
 {
-    return m_tabMenuTarget;
+    return m_tabMenu->target();
 }
 
 void PageManager::setOpenMax(bool on)
@@ -143,12 +142,16 @@ TfrmPage* PageManager::CreatePage(bool forNewWindow, bool mayComeToFront)
     const bool foreground = mayComeToFront && !(heldModifiers() & Qt::ControlModifier) && m_popupForeground;
 
     connect(page, &TfrmPage::pageClosed, this, [this](TfrmPage* closed) {
-        // The tab menu never acts on a page that has gone.
-        if (m_tabMenuTarget == closed)
-            m_tabMenuTarget = nullptr;
         if (m_lastActivated == closed)
             m_lastActivated = nullptr;
         emit pageCountChanged();
+    });
+    connect(page, &TfrmPage::navigationCompleted, this, &PageManager::pageListChanged);
+    // A page minimised or shown again, by any route, changes what it covers.
+    connect(page, &QMdiSubWindow::windowStateChanged, this, [this] { m_arrangement->updateCoveredPages(); });
+    connect(page, &TfrmPage::closing, this, [this](const QString& title, const QString& address) {
+        emit pageListChanged();
+        emit pageClosing(title, address);
     });
 
     m_creatingBehind = !foreground;
@@ -257,21 +260,7 @@ void PageManager::onSubWindowActivated()
         return;
     if (auto* page = qobject_cast<TfrmPage*>(m_area->currentSubWindow()))
         page->FormActivate();
-    updateCoveredPages();
-}
-
-void PageManager::updateCoveredPages()
-{
-    if (m_coverUpdatePending)
-        return;
-    m_coverUpdatePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_coverUpdatePending = false;
-        TfrmPage* active = activePage();
-        const bool covering = active && active->maximised() && !active->isMinimized();
-        for (TfrmPage* page : pagesInZOrder())
-            page->WB()->setCovered(covering && page != active);
-    });
+    m_arrangement->updateCoveredPages();
 }
 
 void PageManager::postClose(TfrmPage* page)
@@ -283,20 +272,13 @@ void PageManager::postClose(TfrmPage* page)
     });
 }
 
-void PageManager::processPending()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void PageManager::pageDestroyed(TfrmPage* page)
 {
     if (m_lastActivated == page)
         m_lastActivated = nullptr;
     if (m_tabs && page->tab())
         m_tabs->removeTab(page->tab());
-    updateCoveredPages();
+    m_arrangement->updateCoveredPages();
     QTimer::singleShot(0, this, [this] {
         emit pageCountChanged();
         if (m_commands)
@@ -311,51 +293,6 @@ void PageManager::showNoPageState()
     m_view.statusView().setProgress(0, 0);
     m_view.showAddress(QString());
     m_view.setMainCaption(QString::fromLatin1(kProductName));
-}
-
-void PageManager::SavePageList()
-{
-    if (m_session)
-        m_session->SavePageList();
-}
-
-void PageManager::AddRecentPage(const QString& title, const QString& address)
-{
-    if (m_session)
-        m_session->recent().AddRecentPage(title, address, !m_bulkClose);
-}
-
-void PageManager::RebuildRecentMenu()
-{
-    if (m_session)
-        m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Back and forward menus
-
-namespace {
-void fillTravelMenu(QMenu* menu, const QStringList& titles, PageManager& pages, int direction)
-{
-    menu->clear();
-    for (int i = 0; i < titles.size(); ++i) {
-        QAction* item = menu->addAction(ShortenForMenu(WithoutDirectionControls(titles.at(i)), 40));
-        QObject::connect(item, &QAction::triggered, &pages, [&pages, i, direction] {
-            if (TfrmPage* page = pages.activePage())
-                page->WB()->travel(direction * (i + 1));
-        });
-    }
-}
-}  // namespace
-
-void PageManager::rebuildBackMenu(const QStringList& titles)
-{
-    fillTravelMenu(m_back, titles, *this, -1);
-}
-
-void PageManager::rebuildForwardMenu(const QStringList& titles)
-{
-    fillTravelMenu(m_forward, titles, *this, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,8 +352,8 @@ void PageManager::actNewClipboardExecute()
 
 void PageManager::actOpenExecute()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        m_area->window(), QString(), QString(), QStringLiteral("HTML Files (*.url *.htm *.html);;All Files (*)"));
+    const QStringList files = m_dialogs.openFiles(m_area->window(), QString(), QString(),
+                                                  QStringLiteral("HTML Files (*.url *.htm *.html);;All Files (*)"));
     for (const QString& file : files)
         OpenText(file);
 }
@@ -431,7 +368,7 @@ void PageManager::actHomeExecute()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Switching and arranging
+// Switching
 
 TfrmPage* PageManager::switchBy(int step)
 {
@@ -456,169 +393,6 @@ void PageManager::actNextPageExecute()
     switchBy(1);
 }
 
-void PageManager::unmaximiseAll()
-{
-    for (TfrmPage* page : pagesInZOrder())
-        if (page->maximised())
-            page->UnmaximizePage();
-    updateCoveredPages();
-}
-
-void PageManager::actCascadeExecute()
-{
-    unmaximiseAll();
-    // The page at the back takes the top-left corner, the current page the last place, in
-    // front; the order of the pages does not change. Minimised pages stay where they are.
-    QList<TfrmPage*> pages;
-    const QList<TfrmPage*> inZOrder = pagesInZOrder();
-    for (auto it = inZOrder.crbegin(); it != inZOrder.crend(); ++it)
-        if (!(*it)->isMinimized() && !(*it)->isHidden())
-            pages << *it;
-    if (!pages.isEmpty()) {
-        QStyleOptionTitleBar options;
-        options.initFrom(pages.first());
-        QStyle* style = pages.first()->style();
-        const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, &options, pages.first()) +
-                         style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, pages.first());
-        const QList<QRect> places = CascadePlaces(int(pages.size()), m_area->viewport()->size(), step);
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            pages.at(i)->setWindowState(Qt::WindowNoState);
-            pages.at(i)->setGeometry(places.at(i));
-        }
-    }
-    updateCoveredPages();
-}
-
-namespace {
-// Every page gets an equal share of the page area: stacked rows, or columns side by side.
-void tilePages(const QList<TfrmPage*>& pages, QSize area, Qt::Orientation rows)
-{
-    const int n = int(pages.size());
-    const int length = rows == Qt::Vertical ? area.height() : area.width();
-    for (int i = 0; i < n; ++i) {
-        const int from = length * i / n;
-        const int to = length * (i + 1) / n;
-        pages.at(i)->setWindowState(Qt::WindowNoState);
-        if (rows == Qt::Vertical)
-            pages.at(i)->setGeometry(0, from, area.width(), to - from);
-        else
-            pages.at(i)->setGeometry(from, 0, to - from, area.height());
-    }
-}
-}  // namespace
-
-void PageManager::actTileHorizontallyExecute()
-{
-    unmaximiseAll();
-    tilePages(pagesInZOrder(), m_area->viewport()->size(), Qt::Vertical);
-}
-
-void PageManager::actTileVerticallyExecute()
-{
-    unmaximiseAll();
-    tilePages(pagesInZOrder(), m_area->viewport()->size(), Qt::Horizontal);
-}
-
-void PageManager::actMaximizeAllExecute()
-{
-    const QList<TfrmPage*> pages = pagesInZOrder();
-    for (auto it = pages.crbegin(); it != pages.crend(); ++it)
-        (*it)->WMSysCommand(TfrmPage::SysCommand::Maximize);
-}
-
-void PageManager::actMinimizeAllExecute()
-{
-    for (TfrmPage* page : pagesInZOrder())
-        if (!page->isMinimized())
-            page->WMSysCommand(TfrmPage::SysCommand::Minimize);
-}
-
-void PageManager::actRestoreAllExecute()
-{
-    for (TfrmPage* page : pagesInZOrder())
-        if (page->isMinimized() || page->maximised())
-            page->WMSysCommand(TfrmPage::SysCommand::Restore);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Closing
-
-bool PageManager::actCloseAllExecute()
-{
-    if (m_confirmCloseAll &&
-        !m_prompts.askYesNo(m_area->window(), tr("Are you sure you want to close all browser windows?")))
-        return false;
-    m_tabMenuTarget = nullptr;
-    processPending();
-    m_bulkClose = true;
-    const QList<TfrmPage*> pages = pagesInZOrder();
-    for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
-        (*it)->SetPageClosing(true);
-        postClose(*it);
-    }
-    processPending();
-    m_bulkClose = false;
-    RebuildRecentMenu();
-    showNoPageState();
-    return true;
-}
-
-void PageManager::closeAllExcept(TfrmPage* keep)
-{
-    processPending();
-    m_bulkClose = true;
-    const QList<TfrmPage*> pages = pagesInZOrder();
-    for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
-        if (*it == keep)
-            continue;
-        (*it)->SetPageClosing(true);
-        postClose(*it);
-    }
-    processPending();
-    m_bulkClose = false;
-    RebuildRecentMenu();
-}
-
-void PageManager::actCloseExceptExecute()
-{
-    if (pageCount() < 2)
-        return;
-    if (m_confirmCloseExcept &&
-        !m_prompts.askYesNo(m_area->window(),
-                            tr("Are you sure you want to close all browser windows except the current window?")))
-        return;
-    closeAllExcept(activePage());
-}
-
-void PageManager::actCCloseExceptExecute()
-{
-    TfrmPage* target = m_tabMenuTarget;
-    if (!target || pageCount() < 2)
-        return;
-    if (m_confirmCloseExcept &&
-        !m_prompts.askYesNo(m_area->window(),
-                            tr("Are you sure you want to close all browser windows except the window you selected?")))
-        return;
-    closeAllExcept(target);
-}
-
-void PageManager::actCloseCheckedExecute()
-{
-    TfrmCloseChecked dialog(pagesInZOrder(), m_area->window());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_bulkClose = true;
-    for (TfrmPage* page : dialog.checkedPages()) {
-        page->SetPageClosing(true);
-        postClose(page);
-    }
-    processPending();
-    m_bulkClose = false;
-    RebuildRecentMenu();
-    if (pageCount() == 0)
-        showNoPageState();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tabs
 
@@ -633,7 +407,7 @@ void PageManager::connectTabStrip()
         if (TfrmPage* page = pageOfTab(tab); page && m_mClickClose)
             postClose(page);
     });
-    connect(m_tabs, &TabStrip::tabRightClicked, this, &PageManager::tabRightClicked);
+    connect(m_tabs, &TabStrip::tabRightClicked, m_tabMenu, &TabMenu::showFor);
     connect(m_tabs, &TabStrip::freeAreaDoubleClicked, this, [this] {
         if (m_commands)
             if (QAction* a = m_commands->action("actNew"))
@@ -658,42 +432,6 @@ void PageManager::tabClicked(TTabButton* tab, Qt::KeyboardModifiers modifiers)
     m_view.showAddress(page->address());
 }
 
-void PageManager::tabRightClicked(TTabButton* tab, const QPoint& at)
-{
-    TfrmPage* page = pageOfTab(tab);
-    if (!page)
-        return;
-    m_tabMenuTarget = page;
-    const bool wasDown = tab->isChecked();
-    if (m_commands)
-        m_commands->runUpdates();
-    m_tabMenu->exec(at);
-    if (!m_tabMenuTarget)
-        return;
-    if (wasDown) {
-        tab->setChecked(true);
-        m_tabMenuTarget->bringToFront();
-    }
-    tab->update();
-}
-
-void PageManager::buildTabMenu(CommandTable& commands)
-{
-    m_tabMenu->clear();
-    const char* const items[] = {"actCloseAll", "actCCloseExcept", "actCloseChecked", nullptr, "actCDuplicate",
-                                 "actCRefresh", nullptr, "actCRestore", "actCMinimize", "actCMaximize", nullptr,
-                                 "actCClose"};
-    for (const char* item : items) {
-        if (!item)
-            m_tabMenu->addSeparator();
-        else if (QAction* a = commands.action(QString::fromLatin1(item)))
-            m_tabMenu->addAction(a);
-    }
-    // The target's automatic refresh, between Duplicate and Refresh.
-    if (m_autoRefresh)
-        m_tabMenu->insertMenu(commands.action("actCRefresh"), m_autoRefresh->mAutoRefreshTab());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Commands
 
@@ -703,7 +441,11 @@ void PageManager::registerCommands(CommandTable& commands)
     commands.add(PageCommands());
     m_autoRefresh = new AutoRefresh(*this, this);
     m_autoRefresh->registerCommands(commands);
-    buildTabMenu(commands);
+    m_tabMenu->build(commands, m_autoRefresh->mAutoRefreshTab());
+    m_arrangement->registerCommands(commands);
+    m_closer->registerCommands(commands);
+    m_tabMenu->registerCommands(commands, *m_closer);
+    registerDocumentCommands(commands);
 
     auto hasPage = [this](QAction& a) { a.setEnabled(activePage() != nullptr); };
     auto twoPages = [this](QAction& a) { a.setEnabled(pageCount() >= 2); };
@@ -739,6 +481,15 @@ void PageManager::registerCommands(CommandTable& commands)
     commands.onUpdate("actStop", hasPage);
     commands.onUpdate("actRefresh", hasPage);
 
+    commands.onExecute("actPreviousPage", [this] { actPreviousPageExecute(); });
+    commands.onExecute("actNextPage", [this] { actNextPageExecute(); });
+    commands.onUpdate("actPreviousPage", twoPages);
+    commands.onUpdate("actNextPage", twoPages);
+}
+
+void PageManager::registerDocumentCommands(CommandTable& commands)
+{
+    // The commands on the active page's document; the engine may throw, the window stays.
     const std::pair<const char*, std::function<void(Engine*)>> document[] = {
         {"actSave", [](Engine* e) { e->saveAs(); }},
         {"actProperties", [](Engine* e) { e->properties(); }},
@@ -753,92 +504,14 @@ void PageManager::registerCommands(CommandTable& commands)
         {"actSelectAll", [](Engine* e) { e->edit(Engine::EditCommand::SelectAll); }},
     };
     for (const auto& [name, run] : document) {
-        commands.onExecute(name, withActive([run](TfrmPage* p) {
-            try {
-                run(p->WB());
-            } catch (...) {
+        commands.onExecute(name, [this, run] {
+            if (TfrmPage* page = activePage()) {
+                try {
+                    run(page->WB());
+                } catch (...) {
+                }
             }
-        }));
+        });
         commands.onUpdate(name, [this](QAction& a) { a.setEnabled(activePage() && activePage()->WB()->hasDocument()); });
     }
-
-    commands.onExecute("actPreviousPage", [this] { actPreviousPageExecute(); });
-    commands.onExecute("actNextPage", [this] { actNextPageExecute(); });
-    commands.onUpdate("actPreviousPage", twoPages);
-    commands.onUpdate("actNextPage", twoPages);
-    commands.onExecute("actCascade", [this] { actCascadeExecute(); });
-    commands.onExecute("actTileHorizontally", [this] { actTileHorizontallyExecute(); });
-    commands.onExecute("actTileVertically", [this] { actTileVerticallyExecute(); });
-    commands.onExecute("actArrangeIcons", [this] { m_area->tileSubWindows(); });
-    commands.onExecute("actMaximizeAll", [this] { actMaximizeAllExecute(); });
-    commands.onExecute("actMinimizeAll", [this] { actMinimizeAllExecute(); });
-    commands.onExecute("actRestoreAll", [this] { actRestoreAllExecute(); });
-    for (const char* name : {"actCascade", "actTileHorizontally", "actTileVertically", "actArrangeIcons",
-                             "actMaximizeAll", "actMinimizeAll", "actRestoreAll", "actClose", "actCloseAll",
-                             "actCloseChecked"})
-        commands.onUpdate(name, hasPage);
-
-    auto maximisedPage = [this]() -> TfrmPage* {
-        for (TfrmPage* p : pagesInZOrder())
-            if (p->maximised() && !p->IsPageClosing() && !p->isMinimized())
-                return p;
-        return nullptr;
-    };
-    commands.onExecute("actSysMinimize", [this, maximisedPage] {
-        processPending();
-        if (TfrmPage* p = maximisedPage())
-            p->WMSysCommand(TfrmPage::SysCommand::Minimize);
-    });
-    commands.onExecute("actSysRestore", [maximisedPage] {
-        if (TfrmPage* p = maximisedPage())
-            p->WMSysCommand(TfrmPage::SysCommand::Restore);
-    });
-    commands.onExecute("actSysClose", [this, maximisedPage] {
-        if (TfrmPage* p = maximisedPage())
-            postClose(p);
-    });
-    for (const char* name : {"actSysMinimize", "actSysRestore", "actSysClose"})
-        commands.onUpdate(name, [maximisedPage](QAction& a) { a.setEnabled(maximisedPage() != nullptr); });
-
-    commands.onExecute("actClose", withActive([this](TfrmPage* p) { postClose(p); }));
-    commands.onExecute("actCloseAll", [this] { actCloseAllExecute(); });
-    commands.onExecute("actCloseExcept", [this] { actCloseExceptExecute(); });
-    commands.onUpdate("actCloseExcept", twoPages);
-    commands.onExecute("actCloseChecked", [this] { actCloseCheckedExecute(); });
-
-    // The tab menu's commands act on the page whose tab was right-clicked.
-    auto onTarget = [this](auto action) {
-        return [this, action] {
-            if (TfrmPage* t = m_tabMenuTarget)
-                action(t);
-        };
-    };
-    commands.onExecute("actCMaximize", onTarget([](TfrmPage* t) { t->WMSysCommand(TfrmPage::SysCommand::Maximize); }));
-    commands.onUpdate("actCMaximize", [this](QAction& a) {
-        TfrmPage* t = m_tabMenuTarget;
-        a.setEnabled(t && (t->isMinimized() || !t->maximised()));
-    });
-    commands.onExecute("actCMinimize", onTarget([](TfrmPage* t) { t->WMSysCommand(TfrmPage::SysCommand::Minimize); }));
-    commands.onUpdate("actCMinimize", [this](QAction& a) {
-        TfrmPage* t = m_tabMenuTarget;
-        a.setEnabled(t && !t->isMinimized());
-    });
-    commands.onExecute("actCRestore", onTarget([](TfrmPage* t) { t->WMSysCommand(TfrmPage::SysCommand::Restore); }));
-    commands.onUpdate("actCRestore", [this](QAction& a) {
-        TfrmPage* t = m_tabMenuTarget;
-        a.setEnabled(t && (t->isMinimized() || t->maximised()));
-    });
-    commands.onExecute("actCClose", onTarget([this](TfrmPage* t) { postClose(t); }));
-    commands.onExecute("actCRefresh", onTarget([](TfrmPage* t) {
-        if (!t->WB()->locationUrl().isEmpty())
-            t->WB()->refresh();
-    }));
-    commands.onExecute("actCDuplicate", onTarget([this](TfrmPage* t) {
-        const QString address = t->address();
-        CreatePage(false, true)->NavigatePage(address);
-    }));
-    commands.onExecute("actCCloseExcept", [this] { actCCloseExceptExecute(); });
-    for (const char* name : {"actCClose", "actCRefresh", "actCDuplicate"})
-        commands.onUpdate(name, [this](QAction& a) { a.setEnabled(m_tabMenuTarget != nullptr); });
-    commands.onUpdate("actCCloseExcept", [this](QAction& a) { a.setEnabled(m_tabMenuTarget && pageCount() >= 2); });
 }

@@ -1,17 +1,19 @@
-// The page manager: creates the page windows, opens texts in them, switches, arranges and
-// closes them, and runs the commands that act on the active page.
+// The page manager: creates the page windows, opens texts in them, switches between them, and
+// runs the commands that act on the active page. Its parts arrange the pages, close several at a
+// time, and keep the tab menu and the Back and Forward menus.
 #pragma once
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class CommandTable;
 class Engine;
 class EngineFactory;
+class FileDialogs;
 class MainWindowView;
 class Prompts;
 class QMdiArea;
@@ -21,14 +23,17 @@ class TfrmPage;
 class TTabButton;
 struct NewWindowRequest;
 class AutoRefresh;
-class SessionFiles;
+class PageArrangement;
+class PageCloser;
 class QAction;
+class TabMenu;
+class TravelMenus;
 
 class PageManager : public QObject {
     Q_OBJECT
 public:
     PageManager(MainWindowView& view, QMdiArea* area, TabStrip* tabs, EngineFactory& engines, Prompts& prompts,
-                QObject* parent = nullptr);
+                FileDialogs& dialogs, QObject* parent = nullptr);
     ~PageManager() override;
 
     TfrmPage* CreatePage(bool forNewWindow, bool mayComeToFront);
@@ -63,15 +68,20 @@ public:
     MainWindowView& view() const { return m_view; }
     TabStrip* tabStrip() const { return m_tabs; }
     QMdiArea* mdiArea() const { return m_area; }
-    QMenu* mBack() const { return m_back; }
-    QMenu* mForward() const { return m_forward; }
-    QMenu* tbxTabMenu() const { return m_tabMenu; }
+    PageArrangement& arrangement() const { return *m_arrangement; }
+    PageCloser& closer() const { return *m_closer; }
+    TabMenu& tabMenu() const { return *m_tabMenu; }
+    TravelMenus& travelMenus() const { return *m_travel; }
+    // The menus of its parts, by the names the menus and bars know them by.
+    QMenu* mBack() const;
+    QMenu* mForward() const;
+    QMenu* tbxTabMenu() const;
+    TfrmPage* tabMenuTarget() const;
 
     bool bulkClose() const { return m_bulkClose; }
     void setBulkClose(bool on) { m_bulkClose = on; }
     TfrmPage* lastActivated() const { return m_lastActivated; }
     void setLastActivated(TfrmPage* page) { m_lastActivated = page; }
-    TfrmPage* tabMenuTarget() const;
     bool openMax() const { return m_openMax; }
     // OpenMax in memory and in the settings.
     void setOpenMax(bool on);
@@ -89,24 +99,11 @@ public:
     void setDownloadControlFlags(int mask);
     bool formsAutoComplete() const { return m_formsAutoComplete; }
 
-    void rebuildBackMenu(const QStringList& titles);
-    void rebuildForwardMenu(const QStringList& titles);
     void showNoPageState();
     // Closes the page as a posted close: later, from the event loop.
     void postClose(TfrmPage* page);
-    // Lets posted closes and other pending work run.
-    static void processPending();
 
-    // The saved and recent pages of the main window; none while it goes away.
-    void setSessionFiles(SessionFiles* session) { m_session = session; }
-    SessionFiles* sessionFiles() const { return m_session; }
     AutoRefresh* autoRefresh() const { return m_autoRefresh; }
-    // "pages.dat" follows the open pages.
-    void SavePageList();
-    // A closed page joins the recent pages; the menu follows unless several pages are closing.
-    void AddRecentPage(const QString& title, const QString& address);
-    // After closing several pages: the recent list is saved and its menu rebuilt.
-    void RebuildRecentMenu();
 
     // Commands.
     void actNewExecute();
@@ -118,21 +115,6 @@ public:
     void actHomeExecute();
     void actPreviousPageExecute();
     void actNextPageExecute();
-    void actCascadeExecute();
-    void actTileHorizontallyExecute();
-    void actTileVerticallyExecute();
-    void actMaximizeAllExecute();
-    void actMinimizeAllExecute();
-    void actRestoreAllExecute();
-    bool actCloseAllExecute();
-    void actCloseExceptExecute();
-    void actCCloseExceptExecute();
-    void actCloseCheckedExecute();
-    void closeAllExcept(TfrmPage* keep);
-
-    // Pages hidden behind a maximised active page stop rendering; the others show again. Runs
-    // after every activation and arrangement.
-    void updateCoveredPages();
 
     // Called by a page as it goes away.
     void pageDestroyed(TfrmPage* page);
@@ -141,13 +123,17 @@ signals:
     void textOpened(const QString& text);
     void pageCreated(TfrmPage* page);
     void pageCountChanged();
+    // The open pages or their addresses changed: the saved page list follows.
+    void pageListChanged();
+    // A page is closing with this title and address.
+    void pageClosing(const QString& title, const QString& address);
+    // Several pages have closed at once: the recent pages are saved and their menu rebuilt.
+    void severalPagesClosed();
 
 private:
     void onSubWindowActivated();
-    void unmaximiseAll();
     void tabClicked(TTabButton* tab, Qt::KeyboardModifiers modifiers);
-    void tabRightClicked(TTabButton* tab, const QPoint& at);
-    void buildTabMenu(CommandTable& commands);
+    void registerDocumentCommands(CommandTable& commands);
     void focusNewPage();
     TfrmPage* switchBy(int step);
     // True, with the status bar saying so, for a script address from outside.
@@ -157,29 +143,25 @@ private:
     QMdiArea* m_area;
     TabStrip* m_tabs;
     EngineFactory& m_engines;
-    Prompts& m_prompts;
-    QMenu* m_back = nullptr;
-    QMenu* m_forward = nullptr;
-    QMenu* m_tabMenu = nullptr;
+    FileDialogs& m_dialogs;
+    std::unique_ptr<PageArrangement> m_arrangement;
+    PageCloser* m_closer;
+    TabMenu* m_tabMenu;
+    TravelMenus* m_travel;
     CommandTable* m_commands = nullptr;
 
     bool m_bulkClose = false;
     TfrmPage* m_lastActivated = nullptr;
-    QPointer<TfrmPage> m_tabMenuTarget;
     bool m_openMax = true;
     bool m_popupForeground = true;
     int m_defaultNewPage = 1;
-    bool m_confirmCloseAll = true;
-    bool m_confirmCloseExcept = true;
     bool m_mClickClose = true;
     bool m_ldbClickClose = true;
     bool m_stopAutoPopup = true;
     bool m_formsAutoComplete = true;
     int m_downloadControl = 0;
     bool m_creatingBehind = false;
-    bool m_coverUpdatePending = false;
     std::function<Qt::KeyboardModifiers()> m_modifiers;
     NewWindowHandler m_newWindow;
-    SessionFiles* m_session = nullptr;
     AutoRefresh* m_autoRefresh = nullptr;
 };

@@ -124,7 +124,6 @@ void PopupBlocker::refuse()
         m_play();
     m_flashStep = 1;
     EnableTimer(m_timerPopup);
-    emit windowRefused(count);
 }
 
 void PopupBlocker::playRefusalSound()

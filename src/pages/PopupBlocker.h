@@ -80,9 +80,6 @@ public:
     void actPopupForegroundExecute(bool on);
     void TimerPopupTimer();
 
-signals:
-    void windowRefused(int count);
-
 private:
     void refuse();
     void playRefusalSound();

@@ -162,6 +162,18 @@ SessionFiles::SessionFiles(PageManager& pages, Prompts& prompts, const QString& 
       m_recent(std::make_unique<RecentPages>(pages, prompts, profileFolder + QStringLiteral("recents.dat"))),
       m_exitDialog(&TfrmExit::Ask)
 {
+    connect(&m_pages, &PageManager::pageListChanged, this, &SessionFiles::SavePageList);
+    // A closed page joins the recent pages; the menu follows unless several pages are closing.
+    connect(&m_pages, &PageManager::pageClosing, this, [this](const QString& title, const QString& address) {
+        m_recent->AddRecentPage(title, address, !m_pages.bulkClose());
+    });
+    connect(&m_pages, &PageManager::severalPagesClosed, this,
+            [this] { m_recent->RebuildRecentMenu(m_recent->enabled(), true); });
+}
+
+void SessionFiles::stopFollowingPages()
+{
+    disconnect(&m_pages, nullptr, this, nullptr);
 }
 
 SessionFiles::~SessionFiles() = default;

@@ -101,6 +101,9 @@ public:
     // Reads the settings the recent pages follow (part of the main window's settings load).
     void LoadSettings();
 
+    // The window goes: pages closed after this record nothing.
+    void stopFollowingPages();
+
     // Writes "pages.dat" from the open pages, the active one first, unless shutting down.
     void SavePageList();
     void ClearPageList();

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 TfrmCloseChecked::TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* parent)
-    : QDialog(parent), m_pages(pages)
+    : QDialog(parent), m_pages(pages.cbegin(), pages.cend())
 {
     setObjectName("TfrmCloseChecked");
     setWindowTitle(tr("Close Checked"));
@@ -63,11 +63,19 @@ TfrmCloseChecked::TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* paren
     layout->addLayout(buttons);
 }
 
+std::optional<QList<TfrmPage*>> TfrmCloseChecked::Ask(const QList<TfrmPage*>& pages, QWidget* parent)
+{
+    TfrmCloseChecked dialog(pages, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.checkedPages();
+}
+
 QList<TfrmPage*> TfrmCloseChecked::checkedPages() const
 {
     QList<TfrmPage*> out;
     for (int i = 0; i < lvPages->count() && i < m_pages.size(); ++i)
-        if (lvPages->item(i)->checkState() == Qt::Checked)
+        if (lvPages->item(i)->checkState() == Qt::Checked && m_pages.at(i) && !m_pages.at(i)->isClosed())
             out << m_pages.at(i);
     return out;
 }

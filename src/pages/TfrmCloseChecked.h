@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
+#include <optional>
 
 class QListWidget;
 class QPushButton;
@@ -14,6 +16,10 @@ public:
     // The pages in z-order, each listed checked.
     explicit TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* parent = nullptr);
 
+    // Shows the dialog modally: the pages checked when OK was pressed, nothing when cancelled.
+    static std::optional<QList<TfrmPage*>> Ask(const QList<TfrmPage*>& pages, QWidget* parent);
+
+    // The checked pages that are still there: a page can go while the dialog is open.
     QList<TfrmPage*> checkedPages() const;
     void btnSelectAllClick();
     void btnInvertClick();
@@ -28,5 +34,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QList<TfrmPage*> m_pages;
+    QList<QPointer<TfrmPage>> m_pages;
 };

@@ -3,11 +3,13 @@
 #include "app/TextHelpers.h"
 #include "app/Version.h"
 #include "pages/MainWindowView.h"
+#include "pages/PageArrangement.h"
 #include "pages/PageImages.h"
 #include "pages/PageManager.h"
 #include "pages/StatusView.h"
 #include "pages/TabButton.h"
 #include "pages/TabStrip.h"
+#include "pages/TravelMenus.h"
 #include "platform/Engine.h"
 
 #include <QCloseEvent>
@@ -151,8 +153,8 @@ void TfrmPage::FormActivate()
     view.statusView().setProgress(m_progressPercent, 100);
     view.statusView().setStatusText(m_statusText);
     if (!IsPageClosing()) {
-        m_manager.rebuildBackMenu(m_backList);
-        m_manager.rebuildForwardMenu(m_forwardList);
+        m_manager.travelMenus().rebuildBack(m_backList);
+        m_manager.travelMenus().rebuildForward(m_forwardList);
     }
     if (!m_wb->busy())
         SetPageIcon(9);
@@ -216,7 +218,7 @@ void TfrmPage::WBDocumentComplete()
 void TfrmPage::WBNavigateComplete2(const QString& address)
 {
     SetPageAddress(address);
-    m_manager.SavePageList();
+    emit navigationCompleted();
 }
 
 void TfrmPage::WBBeforeNavigate2(const QString& address)
@@ -256,12 +258,12 @@ void TfrmPage::WBCommandStateChange(int command, bool enabled)
         m_canGoForward = enabled;
         m_forwardList = m_wb->forwardTitles();
         if (isActive())
-            m_manager.rebuildForwardMenu(m_forwardList);
+            m_manager.travelMenus().rebuildForward(m_forwardList);
     } else if (command == 2) {
         m_canGoBack = enabled;
         m_backList = m_wb->backTitles();
         if (isActive())
-            m_manager.rebuildBackMenu(m_backList);
+            m_manager.travelMenus().rebuildBack(m_backList);
     }
 }
 
@@ -366,7 +368,7 @@ void TfrmPage::MaximizePage()
     setGeometry(QRect(QPoint(0, 0), m_manager.view().pageClientArea()));
     m_manager.setOpenMax(true);
     m_maximised = true;
-    m_manager.updateCoveredPages();
+    m_manager.arrangement().updateCoveredPages();
 }
 
 void TfrmPage::UnmaximizePage()
@@ -378,7 +380,7 @@ void TfrmPage::UnmaximizePage()
     else
         move(m_saved.topLeft());
     setWindowState(Qt::WindowNoState);
-    m_manager.updateCoveredPages();
+    m_manager.arrangement().updateCoveredPages();
 }
 
 void TfrmPage::WMSysCommand(SysCommand command)
@@ -418,8 +420,7 @@ void TfrmPage::FormClose()
     m_closed = true;
     try {
         m_closing = true;
-        m_manager.SavePageList();
-        m_manager.AddRecentPage(m_tab ? m_tab->toolTip() : windowTitle(), m_address);
+        emit closing(m_tab ? m_tab->toolTip() : windowTitle(), m_address);
         MainWindowView& view = m_manager.view();
         if (wasActive) {
             if (last)

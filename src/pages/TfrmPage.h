@@ -85,6 +85,10 @@ public:
 
 signals:
     void pageClosed(TfrmPage* page);
+    // A navigation ended: the page's address is its new one.
+    void navigationCompleted();
+    // The page starts closing, shown with this title and address.
+    void closing(const QString& title, const QString& address);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,7 +115,6 @@ private:
     int m_iconIndex = 9;
     int m_lockState = -1;
     QString m_statusText;
-    int m_nudges = 0;
     QRect m_saved;
     bool m_maximised = false;
     bool m_canGoBack = false;

@@ -140,7 +140,7 @@ TEST_F(AutoRefreshing, TabMenuActsOnItsTargetAndADuplicateDoesNotRefresh)
     EXPECT_EQ(AutoRefresh::RefreshInterval(copy), 0);
     EXPECT_EQ(AutoRefresh::RefreshInterval(a), 30000);
     pm().postClose(a);
-    PageManager::processPending();
+    letPendingWorkRun();
     ASSERT_EQ(pm().tabMenuTarget(), nullptr);
     EXPECT_EQ(checked(target), QStringList{"actCAR30S"});
 }

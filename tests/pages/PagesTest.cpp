@@ -461,3 +461,18 @@ TEST_F(Pages, TilingSharesThePageAreaAndLeavesOpenMaxAlone)
     }
     EXPECT_EQ(widths, area.width());
 }
+
+TEST_F(Pages, OpenAsksForFilesAndOpensEachChosenOneAsAPage)
+{
+    start();
+    // Cancelled: nothing opens.
+    run("actOpen");
+    EXPECT_EQ(pm().pageCount(), 0);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+
+    dialogs.openAnswers = {{"/tmp/one.html", "/tmp/two page.htm"}};
+    run("actOpen");
+    ASSERT_EQ(pm().pageCount(), 2);
+    EXPECT_EQ(opened, (QStringList{"/tmp/one.html", "/tmp/two page.htm"}));
+    EXPECT_EQ(engineOf(pm().pagesInTabOrder().last())->lastNavigated, "/tmp/two page.htm");
+}

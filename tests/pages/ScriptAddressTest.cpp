@@ -185,7 +185,7 @@ TEST_F(DirectionControls, TitlesAreShownWithoutThem)
 
     // The recent pages.
     window->pages().postClose(page);
-    PageManager::processPending();
+    letPendingWorkRun();
     QStringList recent;
     for (QAction* item : window->session().recent().mRecents()->actions())
         recent << item->text();

@@ -181,7 +181,7 @@ protected:
     void closePage(TfrmPage* page)
     {
         pm().postClose(page);
-        PageManager::processPending();
+        letPendingWorkRun();
     }
     void run(const char* name)
     {
@@ -243,7 +243,7 @@ TEST_P(SessionFileFormsTable, AnUnreadableFileNeitherStopsTheProgramNorIsReplace
             ASSERT_EQ(pm().pageCount(), 1);
             EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, QString());
             window->WMCopyData(path);
-            PageManager::processPending();
+            letPendingWorkRun();
             EXPECT_EQ(pm().pageCount(), 2);
         }
         // What writes the lists: loads, a close (a recent page), the Home menu again, a saved exit.

@@ -85,7 +85,7 @@ protected:
     void closePage(TfrmPage* page)
     {
         pm().postClose(page);
-        PageManager::processPending();
+        letPendingWorkRun();
     }
     QByteArray file(const char* name) const
     {
@@ -143,7 +143,7 @@ TEST_F(Session, PageListFollowsTheOpenPagesActiveFirst)
     // The page that stays after closing the others is still listed.
     a->bringToFront();
     run("actCloseExcept");
-    PageManager::processPending();
+    letPendingWorkRun();
     ASSERT_EQ(pm().pageCount(), 1);
     EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2"}));
 

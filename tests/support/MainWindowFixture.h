@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedEngine.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProfile.h"
 
@@ -30,6 +31,7 @@ protected:
         ctx.profileFolder = profile.folder();
         ctx.registry = registry.get();
         ctx.prompts = &prompts;
+        ctx.dialogs = &dialogs;
         ctx.engines = &engines;
         ctx.shell = &shell;
         ctx.trayAvailable = [this] { return trayAvailable; };
@@ -82,9 +84,18 @@ protected:
         return *window;
     }
 
+    // Lets posted closes, queued work and deferred deletions run.
+    static void letPendingWorkRun()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     TempProfile profile;
     std::unique_ptr<FileRegistry> registry;
     ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
     ScriptedEngineFactory engines;
     RecordingShell shell;
     AppContext ctx;
