@@ -1,6 +1,7 @@
 #include "mainwindow/InputHook.h"
 
 #include "app/CommandTable.h"
+#include "app/EnableTimer.h"
 #include "finding/AddressBar.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
@@ -483,11 +484,11 @@ bool InputHook::mouseEvent(QWidget* target, QMouseEvent* event)
 
 bool InputHook::mousePress(QWidget* target, QMouseEvent* event)
 {
-    const bool gestures = m_main.optionOn("EnableBFGestures");
+    const bool gestures = m_main.options().backForwardGestures;
     switch (event->button()) {
     case Qt::LeftButton:
-        if (AddressBar* bar = m_main.tbtAddressBar(); !bar || !isInside(target, bar->cbAddress))
-            m_main.m_addressTyping = false;
+        if (AddressBar* bar = m_main.tbtAddressBar(); bar && !isInside(target, bar->cbAddress))
+            bar->endTyping();
         if (gestures && (event->buttons() & Qt::RightButton) && inActivePage(target)) {
             // The click of a rocker gesture is not the page's.
             m_leftInGesture = true;
@@ -507,7 +508,7 @@ bool InputHook::mousePress(QWidget* target, QMouseEvent* event)
             m_rightPress = {target, event->position(), event->globalPosition(), event->modifiers()};
         return true;
     case Qt::MiddleButton:
-        if (m_main.optionOn("EnableMOpen") && inActivePage(target))
+        if (m_main.options().middleClickOpens && inActivePage(target))
             MarkUserAction();
         return false;
     case Qt::BackButton:
@@ -520,7 +521,7 @@ bool InputHook::mousePress(QWidget* target, QMouseEvent* event)
 
 bool InputHook::mouseRelease(QWidget* target, QMouseEvent* event)
 {
-    const bool gestures = m_main.optionOn("EnableBFGestures");
+    const bool gestures = m_main.options().backForwardGestures;
     switch (event->button()) {
     case Qt::LeftButton:
         if (gestures && (event->buttons() & Qt::RightButton) && inActivePage(target)) {
@@ -558,11 +559,11 @@ bool InputHook::mouseRelease(QWidget* target, QMouseEvent* event)
             return false;
         // The engine itself asks for a new page when the click was on a link; the blocker
         // reads what the user chose for such a click.
-        if (!m_main.optionOn("EnableMOpen")) {
+        if (!m_main.options().middleClickOpens) {
             m_middle = PopupBlocker::MiddleClick::Ignore;
             EnableTimer(m_main.uTimer);
         } else {
-            m_middle = m_main.optionOn("sMOpenBackG") ? PopupBlocker::MiddleClick::Behind : PopupBlocker::MiddleClick::Open;
+            m_middle = m_main.options().middleClickBehind ? PopupBlocker::MiddleClick::Behind : PopupBlocker::MiddleClick::Open;
             MarkUserAction();
         }
         return false;
@@ -635,7 +636,7 @@ bool InputHook::FocusCallback(QWidget* gaining, QWidget* losing, Qt::FocusReason
 
     const QList<TfrmPage*> pages = m_main.pages().pagesInZOrder();
     bool turned = false;
-    if (m_main.m_addressTyping) {
+    if (m_main.addressTyping()) {
         // The user types an address: no page takes the focus from the address box.
         for (TfrmPage* page : pages) {
             if (!isInside(gaining, page->WB()))
