@@ -394,7 +394,10 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // last pages and the start pages only after them, so that they open in that order.
         [this] { openHandedOverTexts(); },
         [this] { m_session->RestoreLastPages(); },
-        [this] { OpenStartPages(); },
+        [this] {
+            m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
+                                   m_options.startupMode);
+        },
         // The search bar arrives later; its keys are read for the file's sake.
         [] {
             ReadInt("SearchLang", 18);
@@ -519,39 +522,6 @@ void TfrmOrvexBrowser::ShowSecurityLevel(int level)
 StatusView& TfrmOrvexBrowser::statusView() const
 {
     return *m_status;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Start pages
-
-void TfrmOrvexBrowser::OpenStartPages()
-{
-    if (m_pages->pageCount() > 0)
-        return;
-    const int startupMode = m_options.startupMode;
-    // Extra home pages open maximised for this run only: the stored choice stays as it was,
-    // though maximising a page would otherwise store it.
-    const QString storedOpenMax = ReadSetting("OpenMax");
-    const bool openMaxForThisRun =
-        m_options.startsWithExtraHomePage && startupMode == 0 && m_home->entryCount() > 0;
-    if (openMaxForThisRun)
-        m_pages->setOpenMaxForThisRun(true);
-    if (m_options.startsWithHomePage)
-        m_pages->OpenHomePage(true);
-    if (m_home->entryCount() > 0) {
-        if (m_options.startsWithExtraHomePage)
-            m_home->OpenExtraHomePages();
-        // The index of the options dialog's list: 1 is its "Tile Horizontally" entry, which
-        // tiles the pages side by side, and 2 the other way round.
-        if (startupMode == 1)
-            m_pages->actTileVerticallyExecute();
-        else if (startupMode == 2)
-            m_pages->actTileHorizontallyExecute();
-        else if (startupMode == 3)
-            m_pages->actCascadeExecute();
-    }
-    if (openMaxForThisRun)
-        WriteSetting("OpenMax", storedOpenMax);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -109,7 +109,6 @@ private:
     void LoadButtons();
     void UseSystemFont();
     void LoadSettings();
-    void OpenStartPages();
     void openHandedOverTexts();
 
     AppContext& m_ctx;
