@@ -40,12 +40,6 @@ void ConfigureEngineSandbox()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-// Whether this program is the system's default browser; the registration arrives later.
-bool IsDefaultBrowser()
-{
-    return false;
-}
-
 // How long a later start keeps trying to reach the instance that holds the marker: it may be
 // starting, and listens only once its main window exists.
 constexpr int kHandOverPatienceMs = 10000;
@@ -106,7 +100,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     AppContext ctx;
     ctx.commandLine = CommandLine::fromArgv(argc, argv);
 
-    // 1. Setting the engine's start page ends the program at once.
+    // Setting the engine's start page ends the program at once, before anything else starts.
     if (ctx.commandLine.isHomepageSwitch()) {
         FileRegistry registry;
         // A start page that could not be stored was said on the standard error; the exit code says it too.
@@ -117,7 +111,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     if (ctx.commandLine.isServerSwitch())
         return 0;
 
-    // 2. One instance per user: a later start hands its text over and ends.
+    // One instance per user: a later start hands its text over and ends.
     // A start never ends unseen: a running instance that does not answer is reported, and
     // without a place for the marker this start runs on its own and says so.
     SingleInstance instance;
@@ -127,7 +121,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     if (outcome == InstanceOutcome::HandedOver)
         return 0;
 
-    // 3.-4.
+    // The engine's process settings come before the application exists.
     ctx.startupInProgress = true;
     ConfigureEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -151,7 +145,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         return 1;
     }
 
-    // 5. Folders.
+    // The folders, before anything reads or writes a file.
     ctx.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/');
     ctx.profileFolder = ResolveProfileFolder(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), ctx.programFolder);
@@ -188,7 +182,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.shell = &shell;
     ctx.downloads = &engineProfile.downloads();
 
-    // 6. Settings, with the defaults that depend on this machine.
+    // Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;
     defaults.programFolder = ctx.programFolder;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -198,15 +192,14 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     SetSettingDefaultsContext(defaults);
     OpenSettings(ctx.profileFolder + QStringLiteral("obrowser.ini"));
 
-    // 7.-8.
+    // What the main window needs before it is created.
     ctx.showInTaskBar = ReadSetting(Key::ShowInTaskBar) != QLatin1String("no");
     ctx.languageFile = ReadSetting(Key::LangFile);
 
-    // 9. The default-browser check.
-    if (!IsDefaultBrowser())
-        ReadBool(Key::CheckDefault);
+    // The default-browser check arrives later; its key is read for the file's sake.
+    ReadBool(Key::CheckDefault);
 
-    // 10. Splash.
+    // The splash shows while the main window is created.
     if (ReadBool(Key::ShowSplash)) {
         auto* splash = new TfrmAbout([&ctx] { return ctx.startupInProgress; });
         splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -216,11 +209,11 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
-    // 11. The main window, and the hand-overs of later starts to it.
+    // The main window, and the hand-overs of later starts to it.
     int result = 0;
     {
         TfrmOrvexBrowser window(ctx);
-        fileProblems.attach(&window, window.statusBar()->fpStatusText);
+        fileProblems.attach(&window, window.tbtStatus()->fpStatusText);
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfrmOrvexBrowser::BringForward);
         QObject::connect(&instance, &SingleInstance::textReceived, &window, &TfrmOrvexBrowser::WMCopyData);
         QObject::connect(&window, &TfrmOrvexBrowser::closeAccepted, &app, &QCoreApplication::quit,

@@ -1,6 +1,7 @@
 #include "finding/AddressBar.h"
 
 #include "app/CommandTable.h"
+#include "app/EnableTimer.h"
 #include "app/Icons.h"
 #include "finding/AddressCompletion.h"
 #include "finding/TypedAddresses.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <utility>
@@ -79,6 +81,12 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(parent)
 {
     setObjectName("tbtAddressBar");
     setWindowTitle(tr("Address Bar"));
+
+    // The typing state lasts two seconds from its first key, unless the text is taken first.
+    TATimer = new QTimer(this);
+    TATimer->setObjectName("TATimer");
+    TATimer->setInterval(2000);
+    connect(TATimer, &QTimer::timeout, this, &AddressBar::endTyping);
 
     lblAddress = new QLabel(tr("A&ddress:"), this);
     lblAddress->setObjectName("lblAddress");
@@ -237,10 +245,22 @@ Qt::KeyboardModifiers AddressBar::held() const
 // ---------------------------------------------------------------------------------------------
 // Typing and Enter
 
+void AddressBar::markTyping()
+{
+    m_typing = true;
+    EnableTimer(TATimer);
+}
+
+void AddressBar::endTyping()
+{
+    m_typing = false;
+    TATimer->stop();
+}
+
 bool AddressBar::cbAddressKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!IsEnter(key)) {
-        emit typing();
+        markTyping();
         return false;
     }
     // The modifiers are those of the Enter key itself: the state at the moment it went down.
@@ -248,7 +268,7 @@ bool AddressBar::cbAddressKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return m_addIn ? m_addIn->check(t) : KeywordAddIn::Check::Absent;
     });
     setAddress(completed);
-    emit typingEnded();
+    endTyping();
     return true;
 }
 
@@ -263,7 +283,7 @@ void AddressBar::enterPressed(Qt::KeyboardModifiers modifiers)
 
 void AddressBar::entryChosen(const QString& entry)
 {
-    emit typingEnded();
+    endTyping();
     recordTyped(entry);
     cbAddressUrlSelected(entry, held());
 }
@@ -326,7 +346,7 @@ void AddressBar::actOpenAddressNewExecute()
 
 void AddressBar::actQuickSearchExecute()
 {
-    emit typingEnded();
+    endTyping();
     if (m_searchURL)
         open(m_searchURL(text()), held());
 }

@@ -18,6 +18,7 @@ class QCompleter;
 class QLabel;
 class QMenu;
 class QStringListModel;
+class QTimer;
 class QToolButton;
 class Registry;
 
@@ -75,11 +76,11 @@ public:
     void actGoFromClipboardExecute();
     void actUpDirExecute();
 
-signals:
-    // A key other than Enter went down in the address box.
-    void typing();
-    // The typed text was taken (Enter, a list choice, the quick search).
-    void typingEnded();
+    // The user is typing: a key other than Enter went down in the box, and the text was not
+    // taken since (Enter, a list choice, the quick search). Pages leave the text alone meanwhile.
+    bool typing() const { return m_typing; }
+    void markTyping();
+    void endTyping();
 
 private:
     void enterPressed(Qt::KeyboardModifiers modifiers);
@@ -102,4 +103,6 @@ private:
     QStringListModel* m_suggestions = nullptr;
     std::function<QString(const QString&)> m_searchURL;
     std::function<QStringList(const QString&)> m_history;
+    QTimer* TATimer = nullptr;
+    bool m_typing = false;
 };

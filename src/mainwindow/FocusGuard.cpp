@@ -1,7 +1,7 @@
 #include "mainwindow/FocusGuard.h"
 
+#include "app/EnableTimer.h"
 #include "finding/AddressBar.h"
-#include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/MainWindowView.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"

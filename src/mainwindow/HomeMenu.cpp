@@ -1,6 +1,8 @@
 #include "mainwindow/HomeMenu.h"
 
 #include "app/MessageTexts.h"
+#include "app/SettingsStore.h"
+#include "pages/PageArrangement.h"
 #include "pages/PageManager.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
@@ -74,4 +76,32 @@ void HomeMenu::OpenAllHomePages()
 {
     m_pages.OpenHomePage(true);
     OpenExtraHomePages();
+}
+
+void HomeMenu::OpenStartPages(bool homePage, bool extraHomePages, int startupMode)
+{
+    if (m_pages.pageCount() > 0)
+        return;
+    // Extra home pages open maximised for this run only: the stored choice stays as it was,
+    // though maximising a page would otherwise store it.
+    const QString storedOpenMax = ReadSetting("OpenMax");
+    const bool openMaxForThisRun = extraHomePages && startupMode == 0 && m_entries > 0;
+    if (openMaxForThisRun)
+        m_pages.setOpenMaxForThisRun(true);
+    if (homePage)
+        m_pages.OpenHomePage(true);
+    if (m_entries > 0) {
+        if (extraHomePages)
+            OpenExtraHomePages();
+        // The index of the options dialog's list: 1 is its "Tile Horizontally" entry, which
+        // tiles the pages side by side, and 2 the other way round.
+        if (startupMode == 1)
+            m_pages.arrangement().tileVertically();
+        else if (startupMode == 2)
+            m_pages.arrangement().tileHorizontally();
+        else if (startupMode == 3)
+            m_pages.arrangement().cascade();
+    }
+    if (openMaxForThisRun)
+        WriteSetting("OpenMax", storedOpenMax);
 }

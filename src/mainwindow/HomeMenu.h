@@ -1,5 +1,5 @@
 // The Home button's menu: the extra home pages of "homepages.dat", last line first, and the
-// entry that opens all home pages.
+// entry that opens all home pages; and the home pages a start opens.
 #pragma once
 
 #include <QObject>
@@ -25,6 +25,9 @@ public:
     bool isSplitButton() const { return m_split; }
     void OpenExtraHomePages();
     void OpenAllHomePages();
+    // The pages of a start without pages to restore: the home page and the extra home pages
+    // as the settings say, then arranged by the start-up mode (1 and 2 tiled, 3 cascaded).
+    void OpenStartPages(bool homePage, bool extraHomePages, int startupMode);
 
 private:
     PageManager& m_pages;

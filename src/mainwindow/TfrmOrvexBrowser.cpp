@@ -2,11 +2,11 @@
 
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
+#include "app/EnableTimer.h"
 #include "app/Icons.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
-#include "app/WindowBounds.h"
 #include "finding/AddressBar.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
@@ -17,6 +17,8 @@
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
 #include "mainwindow/ViewCommands.h"
+#include "mainwindow/WindowPlacement.h"
+#include "mainwindow/WindowTray.h"
 #include "options/TfrmAbout.h"
 #include "pages/AutoRefresh.h"
 #include "pages/PageArrangement.h"
@@ -35,53 +37,23 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
-#include <QScreen>
-#include <QSet>
 #include <QSplitter>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
-#include <QWindowStateChangeEvent>
+#include <functional>
 
 namespace {
-// The window's design size: the limits of the stored bounds are measured with it at creation.
-constexpr QSize kDesignSize(808, 517);
+// A step of the creation, the start-up or the shutdown.
+using Step = std::function<void()>;
 
-// The keys the settings load reads, in its order; missing ones are written back in this order.
-const char* const kLoadOrder[] = {
-    "ConfirmCloseAll", "ConfirmCloseExcept", "OButton1", "EnableBFGestures", "EnableMOpen", "sMOpenBackG",
-    "StartsWithHomePage", "StartsWithExtraHomePage", "StartupMode", "StopAutoPopup", "DefaultNewPage",
-    "ActionWhenExit", "NewFavorite", "NewHistory", "NewAddress", "NewSearch", "PopupForeground",
-    "MClickClose", "LDbClickClose", "EnableRecentPages",
-    // The content switches: read once to see what changed, then stored.
-    "WebPageAutoComplete", "ShowPictures", "PlayVideos", "PlaySounds", "EnableActiveX", "EnableScripts",
-    "EnableJavaApplets",
-    "WebPageAutoComplete", "ShowPictures", "AllowFlash", "PlayVideos", "PlaySounds", "EnableActiveX",
-    "EnableScripts", "EnableJavaApplets",
-    "EnableTrayIcon", "MinimizeToTray", "CloseToTray", "EMailClient", "ProgramEMailClient",
-    "AlwaysClearWhenExit", "ClearAddress", "ClearRecent", "ClearPasswords", "ClearCoockies", "ClearHistory",
-    "ClearTemp", "ClearSearchKeywords", "OpenMax", "HideSplitter", "KPSound", "ShowInTaskBar", "KPPlaySound",
-    "SortFA", "EnableOpenIdvGroup", "EnableOpenAllGroup", "EnableOpenAllFavo", "EnableOpenAllRecent",
-    "EnableClearRecent", "EnableOpenAllHome", "AutoHideTop", "AutoHideBottom", "SearchServer", "SearchPage",
-    // Once for each search form's check box.
-    "OpenNewforSearch", "OpenNewforSearch", "Proxy",
-};
-
-const QSet<QString>& intKeys()
+void RunSteps(std::initializer_list<Step> steps)
 {
-    static const QSet<QString> keys{"StartupMode", "DefaultNewPage", "ActionWhenExit"};
-    return keys;
+    for (const Step& step : steps)
+        step();
 }
 }  // namespace
-
-void EnableTimer(QTimer* timer)
-{
-    if (!timer->isActive())
-        timer->start();
-}
 
 TfrmOrvexBrowser::TfrmOrvexBrowser(AppContext& context, QWidget* parent)
     : QMainWindow(parent),
@@ -96,7 +68,6 @@ TfrmOrvexBrowser::TfrmOrvexBrowser(AppContext& context, QWidget* parent)
         setWindowFlag(Qt::Tool, true);
     createLayout();
     createCommands();
-    createTray();
     createTimers();
     FormCreate();
 }
@@ -107,6 +78,9 @@ TfrmOrvexBrowser::~TfrmOrvexBrowser()
     m_pages->setNewWindowHandler({});
     delete m_input;
     m_input = nullptr;
+    // The placement watches the window's events, which go on while the window goes away.
+    delete m_placement;
+    m_placement = nullptr;
     try {
         FormDestroy();
     } catch (...) {
@@ -136,8 +110,6 @@ void TfrmOrvexBrowser::createLayout()
     setCentralWidget(m_splitter);
 
     m_address = new AddressBar(this);
-    connect(m_address, &AddressBar::typing, this, &TfrmOrvexBrowser::setAddressTyping);
-    connect(m_address, &AddressBar::typingEnded, this, &TfrmOrvexBrowser::clearAddressTyping);
 
     m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
@@ -174,15 +146,30 @@ void TfrmOrvexBrowser::createCommands()
     address.commands = m_commands;
     address.registry = m_ctx.registry;
     address.programFolder = m_ctx.programFolder;
-    address.newAddress = [this] { return optionOn("NewAddress"); };
+    address.newAddress = [this] { return m_options.newAddress; };
     address.startupComplete = [this] { return m_startupComplete; };
     m_address->attach(address);
     createBars();
 
-    m_commands->onExecute("actShowHide", [this] { actShowHideExecute(); });
-    m_commands->onExecute("actExit", [this] { actExitExecute(); });
-    m_commands->onExecute("actSaveExit", [this] { actSaveExitExecute(); });
-    m_commands->onExecute("actAbout", [this] { actAboutExecute(); });
+    m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
+    connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
+    connect(m_tray, &WindowTray::restored, this, [this] {
+        m_tabStrip->setSuspended(false);
+        restartPageActiveTimer();
+    });
+    m_placement = new WindowPlacement(*this, *m_mdi->viewport(), *m_pages, [this] { return m_shuttingDown; });
+    connect(m_placement, &WindowPlacement::minimized, m_tray, &WindowTray::windowMinimized);
+
+    m_commands->onExecute("actShowHide", [this] { m_tray->actShowHideExecute(); });
+    m_commands->onExecute("actExit", [this] { close(); });
+    m_commands->onExecute("actSaveExit", [this] {
+        m_saveAndExit = true;
+        close();
+    });
+    m_commands->onExecute("actAbout", [this] {
+        TfrmAbout about({}, this);
+        about.exec();
+    });
 
     // This run's downloads, from the Tools menu, when the engine keeps any.
     if (m_ctx.downloads) {
@@ -250,38 +237,6 @@ void TfrmOrvexBrowser::LoadButtons()
             button->setShown(ReadBool(QStringLiteral("OButton%1").arg(number)));
 }
 
-void TfrmOrvexBrowser::createTray()
-{
-    m_tray = new QSystemTrayIcon(ProgramIcon(), this);
-    m_tray->setObjectName("TrayIcon");
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->setObjectName("tbxTrayMenu");
-    const char* const items[] = {"actShowHide", nullptr, "actCloseAll", "actRefreshAll", "actOffline", nullptr,
-                                 "actBlock", "actAllowPictures", "actAllowFlash", "actAllowSounds",
-                                 "actAllowVideos", nullptr, "actOBrowserOptions", "actCustomizeTrayIcon",
-                                 nullptr, "actAbout", nullptr, "actSaveExit", "actExit"};
-    for (const char* item : items) {
-        if (!item)
-            m_trayMenu->addSeparator();
-        else if (QAction* a = m_commands->action(QString::fromLatin1(item)))
-            m_trayMenu->addAction(a);
-    }
-    m_tray->setContextMenu(m_trayMenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            TrayIconClick();
-        else if (reason == QSystemTrayIcon::DoubleClick)
-            TrayIconDblClick();
-    });
-
-    // A notification area may come and go with the desktop; a window hidden in a tray that
-    // disappeared comes back.
-    m_trayWatch = new QTimer(this);
-    m_trayWatch->setObjectName("TrayWatch");
-    m_trayWatch->setInterval(2000);
-    connect(m_trayWatch, &QTimer::timeout, this, &TfrmOrvexBrowser::checkTrayAvailability);
-}
-
 void TfrmOrvexBrowser::createTimers()
 {
     auto make = [this](QTimer*& timer, const char* name, int interval, bool once) {
@@ -291,23 +246,17 @@ void TfrmOrvexBrowser::createTimers()
         timer->setSingleShot(once);
     };
     make(TimerInit, "TimerInit", 1, true);
-    make(TATimer, "TATimer", 2000, false);
-    make(MCTimer, "MCTimer", 30, false);
     make(TimerPopup, "TimerPopup", 350, false);
     make(tmrPageActive, "tmrPageActive", 300, false);
 
     connect(TimerInit, &QTimer::timeout, this, &TfrmOrvexBrowser::TimerInitTimer);
-    connect(TATimer, &QTimer::timeout, this, [this] {
-        m_addressTyping = false;
-        TATimer->stop();
-    });
 
     // The application-wide input and the pop-up blocker share what the user just did.
     m_activity = new UserActivity(this);
     m_input = new InputHook(InputWindow{*this, *this, *m_pages, *m_commands, *m_address, m_side}, *m_activity,
                             [this] {
-                                return MouseGestures::Options{optionOn("EnableBFGestures"), optionOn("EnableMOpen"),
-                                                              optionOn("sMOpenBackG")};
+                                return MouseGestures::Options{m_options.backForwardGestures, m_options.middleClickOpens,
+                                                              m_options.middleClickBehind};
                             },
                             this);
     m_popups = new PopupBlocker(*m_pages, *m_activity, *m_status, TimerPopup, this);
@@ -316,97 +265,31 @@ void TfrmOrvexBrowser::createTimers()
         [this](TfrmPage* page, const NewWindowRequest& request) { return m_popups->WBNewWindow2(page, request); });
 }
 
-void TfrmOrvexBrowser::InstallFocusCallback()
-{
-    m_input->focusGuard().InstallFocusCallback();
-}
-
-void TfrmOrvexBrowser::RemoveFocusCallback()
-{
-    m_input->focusGuard().RemoveFocusCallback();
-}
-
-void TfrmOrvexBrowser::StopPopupSound()
-{
-    m_popups->StopSound();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-QString TfrmOrvexBrowser::readOption(const char* key)
-{
-    const QString name = QString::fromLatin1(key);
-    QString value;
-    if (intKeys().contains(name))
-        value = QString::number(ReadInt(name));
-    else
-        value = ReadSetting(name);
-    m_options.insert(name, value);
-    return value;
-}
-
 void TfrmOrvexBrowser::FormCreate()
 {
-    // 2. Default bounds from the primary screen.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-    const WindowBounds defaults = DefaultWindowBounds(screenSize);
-
-    // 3. The width the side panel takes when it opens.
-    m_sideRestoreWidth = ReadInt(Key::SideWidth, 200);
-
-    // 4.-6. The stored bounds, each within its limits or its default.
-    WindowBounds stored;
-    stored.left = ReadInt(Key::Left, defaults.left);
-    stored.top = ReadInt(Key::Top, defaults.top);
-    stored.height = ReadInt(Key::Height, defaults.height);
-    stored.width = ReadInt(Key::Width, defaults.width);
-    const WindowBounds bounds = AcceptStoredBounds(stored, defaults, NearestMonitor(stored.rect()), kDesignSize);
-    resize(bounds.width, bounds.height);
-    move(bounds.left, bounds.top);
-    m_normalGeometry = bounds.rect();
-
-    // 7.
-    if (ReadBool(Key::Maximized)) {
-        m_lastState = Qt::WindowMaximized;  // the stored state, not a change by the user
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
-
-    // 8.-11. Values of the engine and the shell.
-    DisableScriptDebugger();
-    m_channelShortcutName = QStringLiteral("Channel Shortcut");
-    m_internetShortcutName = QStringLiteral("Internet Shortcut");
-    m_linksFolderName = QStringLiteral("Links");
-    if (m_ctx.registry) {
-        if (auto v = m_ctx.registry->readString("HKEY_CLASSES_ROOT\\ChannelShortcut", QString()))
-            m_channelShortcutName = *v;
-        if (auto v = m_ctx.registry->readString("HKEY_CLASSES_ROOT\\InternetShortcut", QString()))
-            m_internetShortcutName = *v;
-        if (auto v = m_ctx.registry->readString(RegistryKey::EngineToolbar, "LinksFolderName"); v && !v->isEmpty())
-            m_linksFolderName = *v;
-    }
-
-    // 12.-14.
-    DetectHostedToolbars();
-    m_tray->setToolTip(QString::fromLatin1(kProductName));
-    actOfflineUpdate();
-    ShowSecurityLevel(-1);
-    // The typed-address list was loaded into the box with its newest entry as the text: without a
-    // page the box starts empty.
-    m_address->setAddress(QString());
-
-    // 15.-21.
-    applyBarVisibility();
-    LoadButtons();
-    UseSystemFont();
-    ApplySkin(ReadSetting("Skin"));
-    TranslateForm();
-    LoadSettings();
-    RestoreToolbarLayout();
-
-    // 22.
-    TimerInit->start();
+    RunSteps({
+        // The side panel arrives later; its width is read for the file's sake.
+        [] { ReadInt(Key::SideWidth, 200); },
+        [this] { m_placement->RestoreStoredBounds(); },
+        [this] { DisableScriptDebugger(); },
+        // Until working offline exists the program is always online.
+        [this] { m_status->setOffline(false); },
+        [this] { ShowSecurityLevel(-1); },
+        // The typed-address list was loaded into the box with its newest entry as the text:
+        // without a page the box starts empty.
+        [this] { m_address->setAddress(QString()); },
+        [this] { applyBarVisibility(); },
+        [this] { LoadButtons(); },
+        [this] { UseSystemFont(); },
+        // Skins arrive later; the key is read for the file's sake, before the settings load.
+        [] { ReadSetting("Skin"); },
+        [this] { LoadSettings(); },
+        // The start-up runs on the first tick, once the window exists.
+        [this] { TimerInit->start(); },
+    });
 }
 
 void TfrmOrvexBrowser::applyBarVisibility()
@@ -431,12 +314,6 @@ void TfrmOrvexBrowser::DisableScriptDebugger()
         m_ctx.registry->writeString(RegistryKey::EngineMain, "Disable Script Debugger", "yes");
 }
 
-void TfrmOrvexBrowser::actOfflineUpdate()
-{
-    // Working offline arrives with the offline mode; until then the program is always online.
-    m_status->setOffline(false);
-}
-
 void TfrmOrvexBrowser::UseSystemFont()
 {
     QFont f = QToolTip::font();
@@ -455,19 +332,17 @@ void TfrmOrvexBrowser::UseSystemFont()
 
 void TfrmOrvexBrowser::LoadSettings()
 {
-    for (const char* key : kLoadOrder)
-        readOption(key);
+    m_options.load();
 
     m_pages->LoadSettings();
     m_session->LoadSettings();
 
     // What takes effect at once.
-    m_address->setGoButtonShown(optionOn("OButton1"));
-    m_menuBar->setMailProgram(optionOn("ProgramEMailClient"));
-    m_status->setSoundOn(optionOn("KPPlaySound"));
+    m_address->setGoButtonShown(m_options.goButton);
+    m_menuBar->setMailProgram(m_options.mailProgram);
+    m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
-    applyTrayIcon();
-    ApplyContentSwitches();
+    m_tray->applyIcon();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -475,47 +350,69 @@ void TfrmOrvexBrowser::LoadSettings()
 
 void TfrmOrvexBrowser::TimerInitTimer()
 {
-    TimerInit->stop();
-    ReadBool("LockToolbars");
-    show();
-    RebuildHomeMenu();
+    RunSteps({
+        [this] { TimerInit->stop(); },
+        // Locking the toolbars arrives later; the key is read for the file's sake.
+        [] { ReadBool("LockToolbars"); },
+        [this] { show(); },
+        // The Home menu is built after the settings are loaded: they say whether it opens all.
+        [this] { m_home->RebuildHomeMenu(m_options.openAllHome); },
+        // Full screen and full desktop arrive later: until then their keys hide no bar.
+        [] {
+            ReadBool("FullScreen");
+            ReadBool("FullDesktop");
+        },
+        [this] {
+            m_top.setShown(true);
+            m_bottom.setShown(true);
+        },
+        [] { QCoreApplication::processEvents(); },
+        [this] { m_input->focusGuard().forgetTurnsSoon(); },
+        // The history view arrives later; its key is read for the file's sake.
+        [] { ReadInt("HistoryView", 0); },
+        [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
+        [this] {
+            if (m_ctx.splash) {
+                m_ctx.splash->close();
+                m_ctx.splash->deleteLater();
+                m_ctx.splash = nullptr;
+            }
+        },
+        // The tips of the day arrive later; a new version shows them again.
+        [] {
+            if (ReadBool(Key::ShowTips) || ReadSetting(Key::TipVersion, QString()) != QLatin1String("2.0")) {
+                WriteSetting(Key::ShowTips, "yes");
+                WriteSetting(Key::TipVersion, "2.0");
+            }
+        },
+        [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
+        // The command line, then the texts handed over while the program was starting; the
+        // last pages and the start pages only after them, so that they open in that order.
+        [this] { openHandedOverTexts(); },
+        [this] { m_session->RestoreLastPages(); },
+        [this] {
+            m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
+                                   m_options.startupMode);
+        },
+        // The search bar arrives later; its keys are read for the file's sake.
+        [] {
+            ReadInt("SearchLang", 18);
+            ReadInt("SearchEncode");
+        },
+        // From here a crash is told at the next start.
+        [this] {
+            m_startupComplete = true;
+            WriteSetting(Key::ProperlyClosed, "no");
+        },
+        [] { FlushSettings(); },
+        [this] { m_input->focusGuard().InstallFocusCallback(); },
+        [this] { m_tray->startWatching(); },
+        [this] { emit startupCompleted(); },
+    });
+}
 
-    if (ReadBool("FullScreen")) {
-        // Full screen arrives with its own component.
-    } else if (ReadBool("FullDesktop")) {
-    } else {
-        m_top.setShown(true);
-        m_bottom.setShown(true);
-    }
-
-    QCoreApplication::processEvents();
-    m_input->focusGuard().forgetTurnsSoon();
-
-    RegisterUserAgentToken();
-    RebuildFavorites();
-    SearchHistory(ReadInt("HistoryView", 0));
-    BuildGroupsMenu();
-    BuildEditorsMenu();
-    BuildProxyMenu();
-    ApplyProxy();
-    RebuildRecentMenu();
-
-    if (m_ctx.splash) {
-        m_ctx.splash->close();
-        m_ctx.splash->deleteLater();
-        m_ctx.splash = nullptr;
-    }
-
-    if (ReadBool(Key::ShowTips) || ReadSetting(Key::TipVersion, QString()) != QLatin1String("2.0")) {
-        WriteSetting(Key::ShowTips, "yes");
-        WriteSetting(Key::TipVersion, "2.0");
-        actTipsExecute();
-    }
-
-    WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText));
-    RestoreSidePanel();
-
-    // The command line, then the texts handed over while the program was starting.
+void TfrmOrvexBrowser::openHandedOverTexts()
+{
     if (m_ctx.commandLine.hasParameters())
         m_pages->OpenText(m_ctx.commandLine.text(), PageManager::TextSource::CommandLine);
     m_ctx.startupInProgress = false;
@@ -525,24 +422,6 @@ void TfrmOrvexBrowser::TimerInitTimer()
         for (const QString& text : pending)
             m_pages->OpenText(text, PageManager::TextSource::HandOver);
     }
-
-    RestoreLastPages();
-    OpenStartPages();
-
-    m_searchLang = ReadInt("SearchLang", 18);
-    m_searchEncode = ReadInt("SearchEncode");
-    RebuildSearchParameters();
-
-    m_startupComplete = true;
-    WriteSetting(Key::ProperlyClosed, "no");
-    LoadKeywordLists();
-    FlushSettings();
-    ResumeFolderMonitor(true);
-    InstallFocusCallback();
-
-    m_trayWasAvailable = trayUsable();
-    m_trayWatch->start();
-    emit startupCompleted();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,7 +429,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
 
 void TfrmOrvexBrowser::BringForward()
 {
-    if (m_shuttingDown || m_inTray)
+    if (m_shuttingDown || m_tray->inTray())
         return;
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -564,8 +443,8 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
 {
     if (m_shuttingDown)
         return;
-    if (m_inTray)
-        RestoreFromTray();
+    if (m_tray->inTray())
+        m_tray->RestoreFromTray();
     if (text.isEmpty())
         return;
     if (m_ctx.startupInProgress) {
@@ -583,10 +462,24 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
 // ---------------------------------------------------------------------------------------------
 // What the pages show in the main window
 
+bool TfrmOrvexBrowser::inTray() const
+{
+    return m_tray->inTray();
+}
+
+bool TfrmOrvexBrowser::addressTyping() const
+{
+    return m_address->typing();
+}
+
 void TfrmOrvexBrowser::setAddressTyping()
 {
-    m_addressTyping = true;
-    EnableTimer(TATimer);
+    m_address->markTyping();
+}
+
+void TfrmOrvexBrowser::clearAddressTyping()
+{
+    m_address->endTyping();
 }
 
 void TfrmOrvexBrowser::showAddress(const QString& address)
@@ -626,52 +519,18 @@ void TfrmOrvexBrowser::contextMenuShown()
     m_activity->contextMenuShown();
 }
 
-void TfrmOrvexBrowser::clearAddressTyping()
+void TfrmOrvexBrowser::ShowSecurityLevel(int level)
 {
-    m_addressTyping = false;
-    TATimer->stop();
+    m_status->ShowSecurityLevel(level);
+}
+
+StatusView& TfrmOrvexBrowser::statusView() const
+{
+    return *m_status;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Start pages and the Home menu
-
-void TfrmOrvexBrowser::RebuildHomeMenu()
-{
-    m_home->RebuildHomeMenu(optionOn("EnableOpenAllHome"));
-}
-
-void TfrmOrvexBrowser::OpenStartPages()
-{
-    if (m_pages->pageCount() > 0)
-        return;
-    const int startupMode = option("StartupMode").toInt();
-    // Extra home pages open maximised for this run only: the stored choice stays as it was,
-    // though maximising a page would otherwise store it.
-    const QString storedOpenMax = ReadSetting("OpenMax");
-    const bool openMaxForThisRun =
-        optionOn("StartsWithExtraHomePage") && startupMode == 0 && m_home->entryCount() > 0;
-    if (openMaxForThisRun)
-        m_pages->setOpenMaxForThisRun(true);
-    if (optionOn("StartsWithHomePage"))
-        m_pages->OpenHomePage(true);
-    if (m_home->entryCount() > 0) {
-        if (optionOn("StartsWithExtraHomePage"))
-            m_home->OpenExtraHomePages();
-        // The index of the options dialog's list: 1 is its "Tile Horizontally" entry, which
-        // tiles the pages side by side, and 2 the other way round.
-        if (startupMode == 1)
-            m_pages->arrangement().tileVertically();
-        else if (startupMode == 2)
-            m_pages->arrangement().tileHorizontally();
-        else if (startupMode == 3)
-            m_pages->arrangement().cascade();
-    }
-    if (openMaxForThisRun)
-        WriteSetting("OpenMax", storedOpenMax);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Window state, bounds and the system commands
+// The system commands
 
 void TfrmOrvexBrowser::WMSysCommand(SysCommand command)
 {
@@ -686,212 +545,12 @@ void TfrmOrvexBrowser::WMSysCommand(SysCommand command)
         showNormal();
         break;
     case SysCommand::Close:
-        if (trayUsable() && optionOn("CloseToTray"))
-            HideToTray();
+        if (m_tray->closeHides())
+            m_tray->HideToTray();
         else
             close();
         break;
     }
-}
-
-void TfrmOrvexBrowser::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || m_shuttingDown)
-        return;
-    // The platform may repeat a change with a different old state; the state this window last
-    // had is what counts.
-    const Qt::WindowStates old = m_lastState & ~Qt::WindowActive;
-    m_lastState = windowState();
-    if ((old & ~Qt::WindowActive) != (m_lastState & ~Qt::WindowActive))
-        windowStateChanged(old);
-}
-
-void TfrmOrvexBrowser::windowStateChanged(Qt::WindowStates oldState)
-{
-    const Qt::WindowStates now = windowState();
-    const bool wasNormal = !(oldState & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-    if ((now & Qt::WindowMaximized) && !(now & Qt::WindowMinimized) && !(oldState & Qt::WindowMaximized)) {
-        if (wasNormal)
-            saveBoundsFrom(m_normalGeometry);
-        WriteSetting(Key::Maximized, "yes");
-    } else if (now == Qt::WindowNoState && (oldState & Qt::WindowMaximized)) {
-        WriteSetting(Key::Maximized, "no");
-    } else if ((now & Qt::WindowMinimized) && !(oldState & Qt::WindowMinimized)) {
-        if (wasNormal)
-            saveBoundsFrom(m_normalGeometry);
-        if (trayUsable() && (optionOn("MinimizeToTray") || !optionOn("ShowInTaskBar")))
-            QTimer::singleShot(0, this, [this] {
-                if (windowState() & Qt::WindowMinimized)
-                    HideToTray();
-            });
-    }
-}
-
-void TfrmOrvexBrowser::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    if (windowState() == Qt::WindowNoState && isVisible())
-        m_normalGeometry = QRect(pos(), size());
-}
-
-void TfrmOrvexBrowser::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_shuttingDown)
-        return;
-    if (windowState() == Qt::WindowNoState && isVisible())
-        m_normalGeometry = QRect(pos(), size());
-}
-
-bool TfrmOrvexBrowser::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize && !m_shuttingDown)
-        FitPagesToClientArea();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TfrmOrvexBrowser::FitPagesToClientArea()
-{
-    if (m_shuttingDown)
-        return;
-    const QSize area = pageClientArea();
-    for (TfrmPage* page : m_pages->pagesInZOrder())
-        if (page->maximised())
-            page->resize(area);
-}
-
-void TfrmOrvexBrowser::SaveWindowBounds()
-{
-    if (windowState() != Qt::WindowNoState)
-        return;
-    saveBoundsFrom(QRect(pos(), size()));
-}
-
-void TfrmOrvexBrowser::saveBoundsFrom(const QRect& r)
-{
-    if (!r.isValid())
-        return;
-    const QRect monitor = NearestMonitor(r);
-    if (LeftAccepted(r.left(), monitor, r.size()))
-        WriteSetting(Key::Left, QString::number(r.left()));
-    if (TopAccepted(r.top(), monitor, r.size()))
-        WriteSetting(Key::Top, QString::number(r.top()));
-    if (HeightAccepted(r.height(), monitor))
-        WriteSetting(Key::Height, QString::number(r.height()));
-    if (WidthAccepted(r.width(), monitor))
-        WriteSetting(Key::Width, QString::number(r.width()));
-}
-
-void TfrmOrvexBrowser::ShowSecurityLevel(int level)
-{
-    m_status->ShowSecurityLevel(level);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tray
-
-bool TfrmOrvexBrowser::trayUsable() const
-{
-    const bool available = m_ctx.trayAvailable ? m_ctx.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-    return available && optionOn("EnableTrayIcon");
-}
-
-void TfrmOrvexBrowser::applyTrayIcon()
-{
-    const bool available = m_ctx.trayAvailable ? m_ctx.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-    m_tray->setVisible(available && !m_shuttingDown && (optionOn("EnableTrayIcon") || m_inTray));
-}
-
-void TfrmOrvexBrowser::checkTrayAvailability()
-{
-    if (m_shuttingDown)
-        return;
-    const bool available = m_ctx.trayAvailable ? m_ctx.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-    if (!available && m_inTray)
-        RestoreFromTray();
-    if (available != m_trayWasAvailable)
-        applyTrayIcon();
-    m_trayWasAvailable = available;
-}
-
-void TfrmOrvexBrowser::HideToTray()
-{
-    const bool available = m_ctx.trayAvailable ? m_ctx.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-    // Never hide into a notification area that cannot be seen: the window would be lost.
-    if (!available || m_shuttingDown)
-        return;
-    m_inTray = true;
-    SaveToolbarLayout();
-    m_restoreMaximized = bool(windowState() & Qt::WindowMaximized);
-    m_tabStrip->setSuspended(true);
-    hide();
-    applyTrayIcon();
-}
-
-void TfrmOrvexBrowser::RestoreFromTray()
-{
-    if (m_restoreMaximized)
-        showMaximized();
-    else if (windowState() & Qt::WindowMinimized)
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
-    m_inTray = false;
-    m_tabStrip->setSuspended(false);
-    m_bandPage = 0;
-    tmrPageActive->stop();
-    tmrPageActive->start();
-    applyTrayIcon();
-}
-
-void TfrmOrvexBrowser::actShowHideExecute()
-{
-    if (m_inTray)
-        RestoreFromTray();
-    else
-        HideToTray();
-}
-
-void TfrmOrvexBrowser::TrayIconClick()
-{
-    if (optionOn("ShowInTaskBar")) {
-        actShowHideExecute();
-        return;
-    }
-    QCoreApplication::processEvents();
-    if (!m_inTray) {
-        raise();
-        activateWindow();
-    }
-}
-
-void TfrmOrvexBrowser::TrayIconDblClick()
-{
-    if (!optionOn("ShowInTaskBar"))
-        actShowHideExecute();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Commands
-
-void TfrmOrvexBrowser::actExitExecute()
-{
-    close();
-}
-
-void TfrmOrvexBrowser::actSaveExitExecute()
-{
-    m_saveAndExit = true;
-    close();
-}
-
-void TfrmOrvexBrowser::actAboutExecute()
-{
-    TfrmAbout about({}, this);
-    about.exec();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -904,9 +563,9 @@ void TfrmOrvexBrowser::closeEvent(QCloseEvent* event)
         return;
     }
     // The title bar's close button may only hide the window to the tray.
-    if (event->spontaneous() && trayUsable() && optionOn("CloseToTray")) {
+    if (event->spontaneous() && m_tray->closeHides()) {
         event->ignore();
-        HideToTray();
+        m_tray->HideToTray();
         return;
     }
     // Downloads still running are asked about before anything of the close is done.
@@ -930,56 +589,35 @@ bool TfrmOrvexBrowser::FormCloseQuery()
     return m_session->FormCloseQuery(m_saveAndExit, this);
 }
 
-void TfrmOrvexBrowser::StoreRecentPages()
-{
-    m_session->StoreRecentPages();
-}
-
-void TfrmOrvexBrowser::RestoreLastPages()
-{
-    m_session->RestoreLastPages();
-}
-
-void TfrmOrvexBrowser::RebuildRecentMenu()
-{
-    m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false);
-}
-
 void TfrmOrvexBrowser::Shutdown()
 {
-    if (!m_inTray)
-        SaveToolbarLayout();
-    m_pages->setBulkClose(true);
-    StoreRecentPages();
-    WriteSetting(Key::ProperlyClosed, "yes");
-    m_shuttingDown = true;
-    m_trayWatch->stop();
-    SaveWindowBounds();
-    DisconnectHostedSearchBar();
-    StopPopupSound();
-    m_tray->setContextMenu(nullptr);
-    m_tray->hide();
-    UnregisterFlashFilter();
-    ResumeFolderMonitor(false);
-    hide();
-    RemoveFocusCallback();
-    try {
-        CloseSettings();
-        if (m_ctx.instance)
-            m_ctx.instance->release();
-    } catch (...) {
-    }
+    RunSteps({
+        // The pages are recorded as they stand, before anything of the window goes.
+        [this] { m_pages->setBulkClose(true); },
+        [this] { m_session->StoreRecentPages(); },
+        [] { WriteSetting(Key::ProperlyClosed, "yes"); },
+        // From here no state change, hiding or resizing is recorded.
+        [this] { m_shuttingDown = true; },
+        [this] { m_tray->stopWatching(); },
+        [this] { m_placement->SaveWindowBounds(); },
+        [this] { m_popups->StopSound(); },
+        [this] { m_tray->removeIcon(); },
+        [this] { hide(); },
+        [this] { m_input->focusGuard().RemoveFocusCallback(); },
+        // The settings are written last, and the marker of the running instance goes with them.
+        [this] {
+            try {
+                CloseSettings();
+                if (m_ctx.instance)
+                    m_ctx.instance->release();
+            } catch (...) {
+            }
+        },
+    });
 }
 
 void TfrmOrvexBrowser::FormDestroy()
 {
     // The recent list goes with the window: pages released after this record nothing.
     m_session->stopFollowingPages();
-    if (optionOn("AlwaysClearWhenExit"))
-        ClearPrivateDataAtExit();
-}
-
-StatusView& TfrmOrvexBrowser::statusView() const
-{
-    return *m_status;
 }

@@ -1,6 +1,6 @@
 #include "mainwindow/UserActivity.h"
 
-#include "mainwindow/TfrmOrvexBrowser.h"
+#include "app/EnableTimer.h"
 
 #include <QMenu>
 #include <QTimer>

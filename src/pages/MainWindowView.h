@@ -25,7 +25,6 @@ public:
     virtual void ShowSecurityLevel(int level) = 0;
     // The page-activation timer restarts: the hosted toolbars follow the active page.
     virtual void restartPageActiveTimer() = 0;
-    virtual void setFindRestart() = 0;
     // The area a maximised page fills.
     virtual QSize pageClientArea() const = 0;
     // A page's own context menu is open, or a blank pop-up asked for its first window.

@@ -1,6 +1,7 @@
 #include "pages/PopupBlocker.h"
 
 #include "app/CommandTable.h"
+#include "app/EnableTimer.h"
 #include "app/SettingsStore.h"
 #include "pages/PageManager.h"
 #include "pages/StatusView.h"
@@ -18,12 +19,6 @@ namespace {
 const QColor kFlash[10] = {Qt::black,         QColor(0xff, 0, 0), QColor(0, 0xff, 0), QColor(0xff, 0, 0xff),
                            QColor(0, 0, 0xff), QColor(0xff, 0, 0), QColor(0, 0xff, 0), QColor(0xff, 0, 0xff),
                            QColor(0, 0, 0xff), Qt::black};
-
-void EnableTimer(QTimer* timer)
-{
-    if (!timer->isActive())
-        timer->start();
-}
 }  // namespace
 
 QColor PopupBlocker::FlashColour(int step)

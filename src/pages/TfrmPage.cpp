@@ -146,7 +146,6 @@ void TfrmPage::FormActivate()
     m_manager.setLastActivated(this);
     raise();
     m_tab->setChecked(true);
-    view.setFindRestart();
     view.ShowSecurityLevel(m_lockState);
     if (!view.addressTyping())
         view.showAddress(m_address.isEmpty() ? QStringLiteral("about:blank") : m_address);

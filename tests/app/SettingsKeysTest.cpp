@@ -1,6 +1,7 @@
 // The key table: lookups, families and the defaults computed from the start-up context.
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "mainwindow/MainWindowOptions.h"
 
 #include <QSet>
 #include <QStringList>
@@ -154,18 +155,8 @@ TEST(SettingsKeyTable, DefaultsMatchTheirFormAndNamesAreUnique)
 // with an empty default.
 TEST(SettingsKeyTable, CoversEveryKeyTheMainWindowLoads)
 {
-    const QStringList loaded = QStringLiteral(
-        "ConfirmCloseAll ConfirmCloseExcept OButton1 EnableBFGestures EnableMOpen sMOpenBackG "
-        "StartsWithHomePage StartsWithExtraHomePage StartupMode StopAutoPopup DefaultNewPage "
-        "ActionWhenExit NewFavorite NewHistory NewAddress NewSearch PopupForeground MClickClose "
-        "LDbClickClose EnableRecentPages WebPageAutoComplete ShowPictures AllowFlash PlayVideos "
-        "PlaySounds EnableActiveX EnableScripts EnableJavaApplets EnableTrayIcon MinimizeToTray "
-        "CloseToTray EMailClient ProgramEMailClient AlwaysClearWhenExit ClearAddress ClearRecent "
-        "ClearPasswords ClearCoockies ClearHistory ClearTemp ClearSearchKeywords OpenMax "
-        "HideSplitter KPSound ShowInTaskBar KPPlaySound SortFA EnableOpenIdvGroup "
-        "EnableOpenAllGroup EnableOpenAllFavo EnableOpenAllRecent EnableClearRecent "
-        "EnableOpenAllHome AutoHideTop AutoHideBottom SearchServer SearchPage OpenNewforSearch Proxy")
-                                    .split(QLatin1Char(' '));
+    const QStringList loaded = MainWindowOptions::loadOrder();
+    ASSERT_FALSE(loaded.isEmpty());
     for (const QString& key : loaded)
         EXPECT_NE(FindSettingKey(key), nullptr) << qPrintable(key);
 }

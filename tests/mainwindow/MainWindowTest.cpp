@@ -1,16 +1,24 @@
 #include "support/MainWindowFixture.h"
 
 #include "app/CommandTable.h"
+#include "app/EnableTimer.h"
 #include "app/Version.h"
+#include "finding/AddressBar.h"
+#include "mainwindow/MenuBar.h"
 #include "mainwindow/StatusBar.h"
+#include "mainwindow/WindowTray.h"
 #include "options/TfrmAbout.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+#include <ostream>
+#include <string>
 
 using MainWindowLifecycle = MainWindowFixture;
 
@@ -58,7 +66,7 @@ TEST_F(MainWindowLifecycle, AcceptedCloseWritesProperlyClosedAndReleasesTheStore
     EXPECT_TRUE(w.shuttingDown());
     EXPECT_FALSE(SettingsOpen());
     EXPECT_EQ(fileValue("ProperlyClosed"), "yes");
-    EXPECT_FALSE(w.TrayIcon()->isVisible());
+    EXPECT_FALSE(w.tray().icon()->isVisible());
 }
 
 TEST_F(MainWindowLifecycle, ChangesStayInMemoryUntilAFlushPoint)
@@ -92,7 +100,7 @@ TEST_P(MainWindowClose, CloseButtonHidesToTrayOnlyWhenTheTrayCanBeSeen)
     EXPECT_EQ(accepted.count(), c.hides ? 0 : 1);
     EXPECT_FALSE(w.isVisible());
     if (c.hides) {
-        EXPECT_TRUE(w.TrayIcon()->isVisible());
+        EXPECT_TRUE(w.tray().icon()->isVisible());
         // Exit from the tray menu really exits.
         w.commands()["actExit"]->trigger();
         EXPECT_EQ(accepted.count(), 1);
@@ -137,16 +145,82 @@ INSTANTIATE_TEST_SUITE_P(Table, MainWindowMinimize,
                                            MinimizeCase{"yes", "no", "no", true},
                                            MinimizeCase{"no", "yes", "no", false}));
 
+struct SysCommandCase {
+    const char* name;
+    const char* maximized;    // the stored state the window starts in
+    const char* closeToTray;
+    TfrmOrvexBrowser::SysCommand command;
+    Qt::WindowState state;    // the state it ends in, while it is not closed
+    bool inTray;
+    bool closed;
+    const char* maximizedKey;  // what the settings hold afterwards; nullptr once they are closed
+};
+
+void PrintTo(const SysCommandCase& c, std::ostream* os) { *os << c.name; }
+
+class MainWindowSysCommand : public MainWindowFixture, public ::testing::WithParamInterface<SysCommandCase> {};
+
+TEST_P(MainWindowSysCommand, SystemButtonsChangeTheWindowAndItsStoredState)
+{
+    const SysCommandCase c = GetParam();
+    writeSettingsFile(QByteArray("[Orvex Browser Settings]\r\nEnableTrayIcon=yes\r\nMinimizeToTray=no\r\n"
+                                 "ShowInTaskBar=yes\r\nMaximized=") +
+                      c.maximized + "\r\nCloseToTray=" + c.closeToTray + "\r\n\r\n");
+    TfrmOrvexBrowser& w = start();
+    QSignalSpy accepted(&w, &TfrmOrvexBrowser::closeAccepted);
+    w.WMSysCommand(c.command);
+    if (!c.closed && !c.inTray)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowState() == c.state; }, 2000)) << w.windowState();
+    // Whatever the command queued (a minimised window going to the tray) has run by the time a
+    // later zero timer fires.
+    bool later = false;
+    QTimer::singleShot(0, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 2000));
+    EXPECT_EQ(accepted.count(), c.closed ? 1 : 0);
+    EXPECT_EQ(w.inTray(), c.inTray);
+    EXPECT_EQ(w.isVisible(), !c.closed && !c.inTray);
+    if (!c.closed && !c.inTray)
+        EXPECT_EQ(w.windowState(), c.state);
+    if (c.maximizedKey)
+        EXPECT_EQ(ReadSetting("Maximized"), c.maximizedKey);
+    else
+        EXPECT_EQ(fileValue("ProperlyClosed"), "yes");
+}
+
+using SC = TfrmOrvexBrowser::SysCommand;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainWindowSysCommand,
+    ::testing::Values(SysCommandCase{"Maximize", "no", "no", SC::Maximize, Qt::WindowMaximized, false, false, "yes"},
+                      SysCommandCase{"Minimize", "no", "no", SC::Minimize, Qt::WindowMinimized, false, false, "no"},
+                      SysCommandCase{"Restore", "yes", "no", SC::Restore, Qt::WindowNoState, false, false, "no"},
+                      SysCommandCase{"Close", "no", "no", SC::Close, Qt::WindowNoState, false, true, nullptr},
+                      SysCommandCase{"CloseToTray", "yes", "yes", SC::Close, Qt::WindowMaximized, true, false, "yes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowLifecycle, FullScreenKeysHideNeitherTheMenuBarNorTheAddressBar)
+{
+    writeSettingsFile("[Orvex Browser Settings]\r\nFullScreen=yes\r\nFullDesktop=yes\r\n\r\n");
+    TfrmOrvexBrowser& w = start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
+    EXPECT_TRUE(w.tbtMainMenu()->isVisible());
+    EXPECT_TRUE(w.tbtAddressBar()->isVisible());
+    EXPECT_TRUE(w.tbtAddressBar()->cbAddress->isVisible());
+    EXPECT_TRUE(w.tbdTop().isShown());
+    // The keys stay as the user wrote them.
+    EXPECT_EQ(ReadSetting("FullScreen"), "yes");
+    EXPECT_EQ(ReadSetting("FullDesktop"), "yes");
+}
+
 TEST_F(MainWindowLifecycle, WindowInTrayComesBackWhenTheNotificationAreaGoes)
 {
     TfrmOrvexBrowser& w = start();
-    w.HideToTray();
+    w.tray().HideToTray();
     ASSERT_TRUE(w.inTray());
     trayAvailable = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.inTray(); }, 5000));
     EXPECT_TRUE(w.isVisible());
     // With no notification area, hiding to it is refused.
-    w.HideToTray();
+    w.tray().HideToTray();
     EXPECT_FALSE(w.inTray());
 }
 
@@ -165,7 +239,7 @@ TEST_F(MainWindowLifecycle, TextsHandedOverDuringStartUpOpenAfterTheCommandLine)
     // Afterwards a text opens at once; an empty one only brings the window back from the tray.
     w.WMCopyData("fourth");
     EXPECT_EQ(opened.last(), "fourth");
-    w.HideToTray();
+    w.tray().HideToTray();
     w.WMCopyData("");
     EXPECT_FALSE(w.inTray());
     EXPECT_EQ(opened.size(), 4);
@@ -261,14 +335,14 @@ TEST_F(MainWindowLifecycle, TrayMenuHoldsItsCommandsInOrder)
 {
     TfrmOrvexBrowser& w = start();
     QStringList names;
-    for (QAction* a : w.tbxTrayMenu()->actions())
+    for (QAction* a : w.tray().menu()->actions())
         names << (a->isSeparator() ? "-" : a->objectName());
     EXPECT_EQ(names, (QStringList{"actShowHide", "-", "actCloseAll", "actRefreshAll", "actOffline", "-", "actBlock",
                                   "actAllowPictures", "actAllowFlash", "actAllowSounds", "actAllowVideos", "-",
                                   "actOBrowserOptions", "actCustomizeTrayIcon", "-", "actAbout", "-",
                                   "actSaveExit", "actExit"}));
     EXPECT_EQ(w.commands()["actShowHide"]->text(), "Show / Hide Orvex Browser");
-    EXPECT_EQ(w.TrayIcon()->toolTip(), "Orvex Browser");
+    EXPECT_EQ(w.tray().icon()->toolTip(), "Orvex Browser");
     // Commands whose features have not arrived are there, and disabled.
     w.commands().runUpdates();
     EXPECT_FALSE(w.commands()["actOBrowserOptions"]->isEnabled());

@@ -44,7 +44,7 @@ protected:
     }
     QList<std::pair<const char*, QLabel*>> statusPictures()
     {
-        StatusBar* s = window->statusBar();
+        StatusBar* s = window->tbtStatus();
         return {{"ImgOnline", s->ImgOnline}, {"ImgOffline", s->ImgOffline}, {"ImgSecure", s->ImgSecure},
                 {"ImgUnSecure", s->ImgUnSecure}, {"ImgVolume", s->ImgVolume}, {"ImgMute", s->ImgMute}};
     }

@@ -1,0 +1,9 @@
+#include "app/EnableTimer.h"
+
+#include <QTimer>
+
+void EnableTimer(QTimer* timer)
+{
+    if (!timer->isActive())
+        timer->start();
+}
