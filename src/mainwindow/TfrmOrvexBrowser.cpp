@@ -2,6 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
+#include "app/HintFont.h"
 #include "app/Icons.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
@@ -26,6 +28,7 @@
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
+#include "platform/KeywordAddIn.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 
@@ -41,7 +44,6 @@
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -172,7 +174,7 @@ void TfrmOrvexBrowser::createCommands()
     address.pages = m_pages;
     address.commands = m_commands;
     address.registry = m_ctx.registry;
-    address.programFolder = m_ctx.programFolder;
+    address.keywords = std::make_shared<LibraryKeywordAddIn>(m_ctx.programFolder);
     address.newAddress = [this] { return optionOn("NewAddress"); };
     address.startupComplete = [this] { return m_startupComplete; };
     m_address->attach(address);
@@ -259,12 +261,7 @@ void TfrmOrvexBrowser::createTray()
                                  "actBlock", "actAllowPictures", "actAllowFlash", "actAllowSounds",
                                  "actAllowVideos", nullptr, "actOBrowserOptions", "actCustomizeTrayIcon",
                                  nullptr, "actAbout", nullptr, "actSaveExit", "actExit"};
-    for (const char* item : items) {
-        if (!item)
-            m_trayMenu->addSeparator();
-        else if (QAction* a = m_commands->action(QString::fromLatin1(item)))
-            m_trayMenu->addAction(a);
-    }
+    FillMenu(*m_trayMenu, *m_commands, items);
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -443,13 +440,7 @@ void TfrmOrvexBrowser::actOfflineUpdate()
 
 void TfrmOrvexBrowser::UseSystemFont()
 {
-    QFont f = QToolTip::font();
-    if (f.pointSize() > 11 || f.pointSize() < 8)
-        f.setPointSize(8);
-    f.setBold(false);
-    f.setItalic(false);
-    f.setUnderline(false);
-    f.setStrikeOut(false);
+    const QFont f = HintFont(SmallHintSize::RaiseTo8);
     setFont(f);
     QFont bold = f;
     bold.setBold(true);

@@ -1,6 +1,7 @@
 #include "pages/PageManager.h"
 
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/TextHelpers.h"
@@ -683,12 +684,7 @@ void PageManager::buildTabMenu(CommandTable& commands)
     const char* const items[] = {"actCloseAll", "actCCloseExcept", "actCloseChecked", nullptr, "actCDuplicate",
                                  "actCRefresh", nullptr, "actCRestore", "actCMinimize", "actCMaximize", nullptr,
                                  "actCClose"};
-    for (const char* item : items) {
-        if (!item)
-            m_tabMenu->addSeparator();
-        else if (QAction* a = commands.action(QString::fromLatin1(item)))
-            m_tabMenu->addAction(a);
-    }
+    FillMenu(*m_tabMenu, commands, items);
     // The target's automatic refresh, between Duplicate and Refresh.
     if (m_autoRefresh)
         m_tabMenu->insertMenu(commands.action("actCRefresh"), m_autoRefresh->mAutoRefreshTab());
