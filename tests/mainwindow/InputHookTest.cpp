@@ -1,6 +1,7 @@
 // The application-wide input: the keys' decisions as a table, then keys, mouse buttons, the
 // wheel and the focus guard in the main window with scripted engines.
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
@@ -208,7 +209,6 @@ protected:
         QTest::qWait(0);
     }
     TfrmPage* active() const { return window->pages().activePage(); }
-    ScriptedEngine* engineOf(TfrmPage* page) const { return qobject_cast<ScriptedEngine*>(page->WB()); }
     ScriptedEngine* engine() const { return engineOf(active()); }
     // The focus inside the active page.
     ScriptedEngine* focusPage()
