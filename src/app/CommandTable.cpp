@@ -18,7 +18,8 @@ CommandTable::CommandTable(QWidget* owner) : QObject(owner), m_owner(owner)
 void CommandTable::add(std::span<const CommandRow> rows)
 {
     for (const CommandRow& row : rows) {
-        // A command has one row; a name seen before keeps its first row.
+        // A command has one row: a second would be ignored, so it is a mistake in the tables.
+        Q_ASSERT_X(!m_byName.contains(QString::fromLatin1(row.name)), "CommandTable::add", row.name);
         if (m_byName.contains(QString::fromLatin1(row.name)))
             continue;
         auto* action = new QAction(QString::fromUtf8(row.caption), m_owner);
@@ -42,7 +43,10 @@ void CommandTable::add(std::span<const CommandRow> rows)
 
 QAction* CommandTable::action(const QString& name) const
 {
-    return m_byName.value(name, nullptr);
+    QAction* a = m_byName.value(name, nullptr);
+    // A name no table holds is a typing mistake that would leave a menu item or handler out.
+    Q_ASSERT_X(a, "CommandTable::action", qPrintable(QStringLiteral("unknown command %1").arg(name)));
+    return a;
 }
 
 void CommandTable::onExecute(const char* name, std::function<void()> handler)

@@ -29,6 +29,7 @@ public:
     explicit CommandTable(QWidget* owner);
 
     void add(std::span<const CommandRow> rows);
+    // The action of a command the tables hold; an unknown name asserts in debug builds.
     QAction* action(const QString& name) const;
     QAction* operator[](const char* name) const { return action(QString::fromLatin1(name)); }
     QList<QAction*> actions() const { return m_ordered; }

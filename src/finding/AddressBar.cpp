@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/EnableTimer.h"
+#include "app/FillMenu.h"
 #include "app/Icons.h"
 #include "finding/AddressCompletion.h"
 #include "finding/TypedAddresses.h"
@@ -144,7 +145,6 @@ AddressBar::~AddressBar() = default;
 void AddressBar::attach(const Services& services)
 {
     m_services = services;
-    m_addIn = std::make_unique<LibraryKeywordAddIn>(services.programFolder);
     reloadTypedAddresses();
 
     CommandTable* commands = services.commands;
@@ -167,12 +167,8 @@ void AddressBar::attach(const Services& services)
     if (m_searchURL)
         commands->onExecute("actQuickSearch", [this] { actQuickSearchExecute(); });
 
-    for (const char* name : {"actOpenAddress", "actOpenAddressNew", "", "actQuickSearch", "", "actGoFromClipboard"}) {
-        if (!*name)
-            m_go->addSeparator();
-        else if (QAction* a = commands->action(QString::fromLatin1(name)))
-            m_go->addAction(a);
-    }
+    FillMenu(*m_go, *commands, {"actOpenAddress", "actOpenAddressNew", nullptr, "actQuickSearch", nullptr,
+                                "actGoFromClipboard"});
     if (QAction* go = commands->action(QStringLiteral("actGO"))) {
         const Qt::ToolButtonStyle style = bGo->toolButtonStyle();
         bGo->setDefaultAction(go);
@@ -265,7 +261,7 @@ bool AddressBar::cbAddressKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     // The modifiers are those of the Enter key itself: the state at the moment it went down.
     const QString completed = CompleteTypedAddress(text(), modifiers, [this](const QString& t) {
-        return m_addIn ? m_addIn->check(t) : KeywordAddIn::Check::Absent;
+        return m_services.keywords ? m_services.keywords->check(t) : KeywordAddIn::Check::Absent;
     });
     setAddress(completed);
     endTyping();
@@ -309,8 +305,8 @@ void AddressBar::suggest(const QString& typed)
 void AddressBar::cbAddressUrlSelected(const QString& url, Qt::KeyboardModifiers held)
 {
     QString address = url;
-    if (m_addIn)
-        if (auto converted = m_addIn->convert(url))
+    if (m_services.keywords)
+        if (auto converted = m_services.keywords->convert(url))
             address = *converted;
     open(address, held);
 }

@@ -33,7 +33,7 @@ public:
         PageManager* pages = nullptr;
         CommandTable* commands = nullptr;
         Registry* registry = nullptr;  // holds the typed-address list; none keeps it in memory
-        QString programFolder;         // where the keyword add-in may be installed
+        std::shared_ptr<KeywordAddIn> keywords;  // turns typed keywords into addresses; may be none
         std::function<bool()> newAddress;       // the NewAddress setting
         std::function<bool()> startupComplete;  // before it, the Up menu is left alone
     };
@@ -93,7 +93,6 @@ private:
     Qt::KeyboardModifiers held() const;
 
     Services m_services;
-    std::unique_ptr<KeywordAddIn> m_addIn;
     QStringList m_typed;
     QMenu* m_upDir = nullptr;
     QIcon m_levelIcon;

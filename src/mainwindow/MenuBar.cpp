@@ -1,6 +1,7 @@
 #include "mainwindow/MenuBar.h"
 
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -169,10 +170,5 @@ QMenu* MenuBar::sub(QMenu* parent, const char* holder, const char* name)
 
 void MenuBar::items(QMenu* menu, std::initializer_list<const char*> names)
 {
-    for (const char* name : names) {
-        if (!name)
-            menu->addSeparator();
-        else if (QAction* a = m_commands.action(QString::fromLatin1(name)))
-            menu->addAction(a);
-    }
+    FillMenu(*menu, m_commands, names);
 }

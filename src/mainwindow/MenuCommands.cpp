@@ -102,8 +102,6 @@ const CommandRow kRows[] = {
     {"actClearSearchKeywords", "Clear Search Keywords", "", "", "", 0, 0, false},
     {"actClearAll", "Clear All Records", "", "", "", 0, 0, false},
     {"actCustomizeProxy", "Customize...", "", "", "", 0, 0, false},
-    {"actKPPlaySound", "Play Sound When Pop-up Page is Blocked", "", "", "", 0, 0, true},
-    {"actPopupForeground", "Open New Pages in the Foreground", "", "", "", 0, 0, true},
     {"actEnableActiveX", "Enable ActiveX", "", "", "", 0, 0, true},
     {"actEnableScripts", "Enable Scripts", "", "", "", 0, 0, true},
     {"actEnableJavaApplets", "Enable Java Applets", "", "", "", 0, 0, true},

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
 #include "app/EnableTimer.h"
+#include "app/HintFont.h"
 #include "app/Icons.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
@@ -30,6 +31,7 @@
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
+#include "platform/KeywordAddIn.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 
@@ -145,7 +147,7 @@ void TfrmOrvexBrowser::createCommands()
     address.pages = m_pages;
     address.commands = m_commands;
     address.registry = m_ctx.registry;
-    address.programFolder = m_ctx.programFolder;
+    address.keywords = std::make_shared<LibraryKeywordAddIn>(m_ctx.programFolder);
     address.newAddress = [this] { return m_options.newAddress; };
     address.startupComplete = [this] { return m_startupComplete; };
     m_address->attach(address);
@@ -316,13 +318,7 @@ void TfrmOrvexBrowser::DisableScriptDebugger()
 
 void TfrmOrvexBrowser::UseSystemFont()
 {
-    QFont f = QToolTip::font();
-    if (f.pointSize() > 11 || f.pointSize() < 8)
-        f.setPointSize(8);
-    f.setBold(false);
-    f.setItalic(false);
-    f.setUnderline(false);
-    f.setStrikeOut(false);
+    const QFont f = HintFont(SmallHintSize::RaiseTo8);
     setFont(f);
     QFont bold = f;
     bold.setBold(true);

@@ -1,6 +1,7 @@
 #include "mainwindow/Toolbars.h"
 
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -197,13 +198,8 @@ QMenu* CreateBarMenu(CommandTable& commands, QMenu* skins, QWidget* parent)
     if (skins)
         menu->addMenu(skins);
     menu->addSeparator();
-    for (const char* name : std::initializer_list<const char*>{"actStandardButtons", "actAddressBar", "actLinksBar", "actSearchBar", "actRoboFormBar",
-                             "actGoogle", "actYahoo", "actUCmore", "actTabsBar", "actStatusBar", nullptr,
-                             "actLockToolbars", "actCustomizeBtn"}) {
-        if (!name)
-            menu->addSeparator();
-        else if (QAction* a = commands.action(QString::fromLatin1(name)))
-            menu->addAction(a);
-    }
+    FillMenu(*menu, commands, {"actStandardButtons", "actAddressBar", "actLinksBar", "actSearchBar", "actRoboFormBar",
+                               "actGoogle", "actYahoo", "actUCmore", "actTabsBar", "actStatusBar", nullptr,
+                               "actLockToolbars", "actCustomizeBtn"});
     return menu;
 }

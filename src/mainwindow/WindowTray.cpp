@@ -1,6 +1,7 @@
 #include "mainwindow/WindowTray.h"
 
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
 #include "app/Icons.h"
 #include "app/Version.h"
 #include "mainwindow/MainWindowOptions.h"
@@ -26,12 +27,7 @@ WindowTray::WindowTray(QMainWindow& window, CommandTable& commands, const MainWi
                                  "actBlock", "actAllowPictures", "actAllowFlash", "actAllowSounds",
                                  "actAllowVideos", nullptr, "actOBrowserOptions", "actCustomizeTrayIcon",
                                  nullptr, "actAbout", nullptr, "actSaveExit", "actExit"};
-    for (const char* item : items) {
-        if (!item)
-            m_menu->addSeparator();
-        else if (QAction* a = commands.action(QString::fromLatin1(item)))
-            m_menu->addAction(a);
-    }
+    FillMenu(*m_menu, commands, items);
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)

@@ -1,5 +1,6 @@
 #include "options/TfrmAbout.h"
 
+#include "app/HintFont.h"
 #include "app/Version.h"
 #include "app/WindowBounds.h"
 
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 constexpr int kWidth = 400;
@@ -44,10 +44,8 @@ TfrmAbout::TfrmAbout(std::function<bool()> startingUp, QWidget* parent)
     setWindowTitle(tr("About"));
     setFixedSize(kWidth, kHeight);
 
-    // The hint font, bold, kept between 8 and 11 points.
-    QFont f = QToolTip::font();
-    if (f.pointSize() > 11 || f.pointSize() < 8)
-        f.setPointSize(8);
+    // The hint font, bold.
+    QFont f = HintFont(SmallHintSize::RaiseTo8);
     f.setBold(true);
     setFont(f);
 

@@ -1,5 +1,6 @@
 #include "pages/AutoRefresh.h"
 
+#include "app/FillMenu.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
@@ -124,16 +125,6 @@ void AutoRefresh::actCARExecute(int intervalMs)
     SetRefreshInterval(m_pages.tabMenuTarget(), intervalMs);
 }
 
-void AutoRefresh::fill(CommandTable& commands, QMenu* menu, const char* const* names)
-{
-    for (int i = 0; i < kFamilySize; ++i) {
-        if (!names[i])
-            menu->addSeparator();
-        else if (QAction* a = commands.action(QString::fromLatin1(names[i])))
-            menu->addAction(a);
-    }
-}
-
 void AutoRefresh::registerCommands(CommandTable& commands)
 {
     commands.add(Commands());
@@ -178,7 +169,7 @@ void AutoRefresh::registerCommands(CommandTable& commands)
             });
         }
     }
-    fill(commands, m_current, kCurrent);
-    fill(commands, m_all, kAll);
-    fill(commands, m_tab, kTarget);
+    FillMenu(*m_current, commands, kCurrent);
+    FillMenu(*m_all, commands, kAll);
+    FillMenu(*m_tab, commands, kTarget);
 }

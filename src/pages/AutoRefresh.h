@@ -41,7 +41,6 @@ public:
     QMenu* mAutoRefreshTab() const { return m_tab; }
 
 private:
-    void fill(CommandTable& commands, QMenu* menu, const char* const* names);
     void watch(TfrmPage* page);
 
     PageManager& m_pages;

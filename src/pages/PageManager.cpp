@@ -1,6 +1,7 @@
 #include "pages/PageManager.h"
 
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/TextHelpers.h"

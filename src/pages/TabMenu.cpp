@@ -1,6 +1,7 @@
 #include "pages/TabMenu.h"
 
 #include "app/CommandTable.h"
+#include "app/FillMenu.h"
 #include "pages/PageCloser.h"
 #include "pages/PageManager.h"
 #include "pages/TabButton.h"
@@ -34,12 +35,7 @@ void TabMenu::build(CommandTable& commands, QMenu* autoRefresh)
     const char* const items[] = {"actCloseAll", "actCCloseExcept", "actCloseChecked", nullptr, "actCDuplicate",
                                  "actCRefresh", nullptr, "actCRestore", "actCMinimize", "actCMaximize", nullptr,
                                  "actCClose"};
-    for (const char* item : items) {
-        if (!item)
-            m_menu->addSeparator();
-        else if (QAction* a = commands.action(QString::fromLatin1(item)))
-            m_menu->addAction(a);
-    }
+    FillMenu(*m_menu, commands, items);
     if (autoRefresh)
         m_menu->insertMenu(commands.action("actCRefresh"), autoRefresh);
 }

@@ -1,5 +1,6 @@
 #include "pages/TfrmCloseChecked.h"
 
+#include "app/HintFont.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 
@@ -8,7 +9,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 TfrmCloseChecked::TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* parent)
@@ -16,12 +16,7 @@ TfrmCloseChecked::TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* paren
 {
     setObjectName("TfrmCloseChecked");
     setWindowTitle(tr("Close Checked"));
-    QFont f = QToolTip::font();
-    if (f.pointSize() > 11)
-        f.setPointSize(8);
-    f.setBold(false);
-    f.setItalic(false);
-    setFont(f);
+    setFont(HintFont());
 
     auto* lblSelect = new QLabel(tr("Please select the browser windows you want to close:"), this);
     lblSelect->setObjectName("lblSelect");

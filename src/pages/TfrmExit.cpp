@@ -1,5 +1,6 @@
 #include "pages/TfrmExit.h"
 
+#include "app/HintFont.h"
 #include "app/Version.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 TfrmExit::TfrmExit(QWidget* window) : QDialog(nullptr), m_window(window)
@@ -20,14 +20,7 @@ TfrmExit::TfrmExit(QWidget* window) : QDialog(nullptr), m_window(window)
     setModal(true);
 
     // The system hint font, plain and black.
-    QFont f = QToolTip::font();
-    if (f.pointSize() > 11)
-        f.setPointSize(8);
-    f.setBold(false);
-    f.setItalic(false);
-    f.setUnderline(false);
-    f.setStrikeOut(false);
-    setFont(f);
+    setFont(HintFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::ButtonText, Qt::black);

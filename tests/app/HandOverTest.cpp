@@ -82,8 +82,10 @@ TEST(HandOver, HomepageSwitchSetsTheStartPageAndEndsEvenWhileAnotherRuns)
                   .readString("HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main", "Start Page")
                   .value_or(QString()),
               "http://start.example/");
-    QTest::qWait(300);
-    EXPECT_TRUE(first.linesStartingWith("OPEN:").isEmpty());
+    // A later hand-over must arrive; by then a text from the switch would have come first.
+    EXPECT_EQ(runToEnd(home, {"later"}), 0);
+    EXPECT_TRUE(first.waitForLine("OPEN:later", 10000));
+    EXPECT_EQ(first.linesStartingWith("OPEN:"), QStringList{"later"});
 }
 
 TEST(HandOver, KilledProgramKeepsTheLastFlushAndTheNextStartTakesOver)

@@ -12,10 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 
-namespace {
-constexpr int kWait = 20000;
-}
-
 class AddressBrowser : public RealEngineWindowFixture {
 protected:
     void SetUp() override
@@ -31,10 +27,6 @@ protected:
         AddressBar* bar = window->tbtAddressBar();
         bar->cbAddress->setEditText(text);
         QTest::keyClick(bar->cbAddress->lineEdit(), Qt::Key_Return, modifiers);
-    }
-    bool waitForTitle(TfrmPage* page, const QString& title)
-    {
-        return QTest::qWaitFor([&] { return page->caption() == title; }, kWait);
     }
     QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(server.port()); }
 

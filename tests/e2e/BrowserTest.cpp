@@ -10,10 +10,6 @@
 
 #include <QMenu>
 
-namespace {
-constexpr int kWait = 20000;
-}
-
 class Browser : public RealEngineWindowFixture {
 protected:
     void SetUp() override
@@ -29,10 +25,6 @@ protected:
                                      "<script>setTimeout(function() { window.close(); }, 100);</script></body></html>");
     }
     QString url(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
-    bool waitForTitle(TfrmPage* page, const QString& title)
-    {
-        return QTest::qWaitFor([&] { return page->caption() == title; }, kWait);
-    }
 
     HttpFixture server;
 };
@@ -57,7 +49,8 @@ TEST_F(Browser, AFrameFinishingDoesNotChangeThePageAddress)
     TfrmPage* page = window->pages().activePage();
     ASSERT_TRUE(waitForTitle(page, "Framed"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/one.html") > 0; }, kWait));
-    QTest::qWait(300);
+    // The page's own load ends only after its frame's, so by then the frame's end has been told.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewOf(page)->busy(); }, kWait));
     EXPECT_EQ(page->address(), url("/framed.html"));
 }
 

@@ -1,6 +1,6 @@
 // The main window on the real engine when a page's renderer is killed, when an address cannot be
 // reached, and when it closes with downloads still running.
-#include "support/MainWindowFixture.h"
+#include "support/RealEngineWindowFixture.h"
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
@@ -19,21 +19,14 @@
 #include <QWebEnginePage>
 #include <signal.h>
 
-namespace {
-constexpr int kWait = 30000;
-}
-
-class EngineBrowser : public MainWindowFixture {
+class EngineBrowser : public RealEngineWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        engineProfile = std::make_unique<EngineProfile>(profile.folder());
+        RealEngineWindowFixture::SetUp();
         engineProfile->setPrompts(&enginePrompts);
         engineProfile->setShell(&shell);
         engineProfile->downloads().setFolder(profile.root());
-        realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
-        ctx.engines = realEngines.get();
         ctx.downloads = &engineProfile->downloads();
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
         for (const char* name : {"One", "Two", "Three"})
@@ -42,23 +35,12 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();
         standalone.reset();
-        realEngines.reset();
-        QTest::qWait(50);
-        engineProfile.reset();
-        MainWindowFixture::TearDown();
-    }
-    static WebEngineView* engineOf(TfrmPage* page) { return qobject_cast<WebEngineView*>(page->WB()); }
-    bool waitForTitle(TfrmPage* page, const QString& title)
-    {
-        return QTest::qWaitFor([&] { return page->caption() == title; }, kWait);
+        RealEngineWindowFixture::TearDown();
     }
 
     HttpFixture server;
     ScriptedEnginePrompts enginePrompts;
-    std::unique_ptr<EngineProfile> engineProfile;
-    std::unique_ptr<WebEngineFactory> realEngines;
     std::unique_ptr<WebEngineView> standalone;
 };
 
@@ -73,14 +55,14 @@ TEST_F(EngineBrowser, KillingOnePagesRendererLeavesTheWindowAndTheOtherPagesWork
     ASSERT_NE(killed, other);
     ASSERT_TRUE(waitForTitle(other, "Page One"));
     ASSERT_TRUE(waitForTitle(killed, "Page One"));
-    const qint64 pid = engineOf(killed)->page()->renderProcessPid();
+    const qint64 pid = viewOf(killed)->page()->renderProcessPid();
     ASSERT_GT(pid, 0);
-    ASSERT_NE(engineOf(other)->page()->renderProcessPid(), pid);
+    ASSERT_NE(viewOf(other)->page()->renderProcessPid(), pid);
 
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engineOf(killed)->stopped(); }, kWait));
-    EXPECT_TRUE(engineOf(killed)->findChild<QWidget*>("pnlStopped")->isVisible());
-    EXPECT_FALSE(engineOf(other)->stopped());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewOf(killed)->stopped(); }, kWait));
+    EXPECT_TRUE(viewOf(killed)->findChild<QWidget*>("pnlStopped")->isVisible());
+    EXPECT_FALSE(viewOf(other)->stopped());
 
     // The other page goes on loading pages, and the window opens new ones.
     other->NavigatePage(QStringLiteral("http://localhost:%1/two.html").arg(server.port()));
@@ -91,8 +73,8 @@ TEST_F(EngineBrowser, KillingOnePagesRendererLeavesTheWindowAndTheOtherPagesWork
     ASSERT_EQ(window->pages().activePage(), killed);
     window->commands().runUpdates();
     window->commands()["actRefresh"]->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engineOf(killed)->stopped(); }, kWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engineOf(killed)->busy() && killed->iconIndex() == 9; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewOf(killed)->stopped(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewOf(killed)->busy() && killed->iconIndex() == 9; }, kWait));
     EXPECT_EQ(killed->address(), server.url("/one.html").toString());
 
     window->pages().OpenText(server.url("/three.html").toString());

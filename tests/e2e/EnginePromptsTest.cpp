@@ -3,6 +3,7 @@
 #include "platform/EngineDecisions.h"
 #include "support/EngineFixture.h"
 #include "support/HttpFixture.h"
+#include "support/PageWaits.h"
 
 #include <QWebEngineProfile>
 
@@ -17,11 +18,6 @@ QString page(const QString& title, const QString& body = QString())
 QString bigLink(const QString& id, const QString& href)
 {
     return QStringLiteral("<a id='%1' href='%2' style='display:block;width:400px;height:150px'>%1</a>").arg(id, href);
-}
-
-bool waitForTitle(WebEngineView& view, const QString& title)
-{
-    return QTest::qWaitFor([&] { return view.locationName() == title; }, kEngineWait);
 }
 
 } // namespace
@@ -111,7 +107,7 @@ TEST_F(EngineCertificates, ASelfSignedSiteIsRefusedUntilTheUserChoosesToGoOn)
     ASSERT_EQ(prompts.certificateQuestions.size(), 1);
     EXPECT_TRUE(prompts.certificateQuestions[0].startsWith("127.0.0.1|it was not issued by an authority"))
         << prompts.certificateQuestions[0].toStdString();
-    QTest::qWait(300);
+    // The yes below must fetch the page once: a late fetch of this refusal would make it twice.
     EXPECT_EQ(https.hits("/secret.html"), 0);
     EXPECT_TRUE(text(view).contains("security certificate"));
 

@@ -4,6 +4,7 @@
 #include "platform/WebEngineView.h"
 #include "support/HttpFixture.h"
 #include "support/QtPrinters.h"
+#include "support/PageWaits.h"
 #include "support/TempProfile.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWait = 20000;
 
 // Every event of one engine as a line "name:arguments", in arrival order.
 class EventLog {
@@ -131,10 +130,6 @@ protected:
         h.engine->navigate(url.toString());
         return QTest::qWaitFor([&] { return h.events->count("document:") > before && !h.engine->busy(); }, kWait);
     }
-    bool waitForTitle(Harness& h, const QString& title)
-    {
-        return QTest::qWaitFor([&] { return h.engine->locationName() == title; }, kWait);
-    }
     // Runs a script in the page and waits for its result.
     QVariant evaluate(Harness& h, const QString& script)
     {
@@ -203,7 +198,7 @@ TEST_F(EngineTest, LoadReportsItsEventsInThePageWindowsOrder)
     EXPECT_FALSE(h.engine->hasDocument());
 
     ASSERT_TRUE(load(h, http.url("/a.html")));
-    ASSERT_TRUE(waitForTitle(h, "Page A"));
+    ASSERT_TRUE(waitForTitle(*h.engine, "Page A"));
 
     const QStringList& e = h.events->lines;
     // Announced first, completed with the address, ended at rest and not busy.
@@ -323,11 +318,11 @@ TEST_F(EngineTest, GoHomeOpensTheStartPageReadWhenAsked)
     s_profile->setHomePageSource([&home] { return home; });
     Harness& h = make();
     h.engine->goHome();
-    ASSERT_TRUE(waitForTitle(h, "Home 1"));
+    ASSERT_TRUE(waitForTitle(*h.engine, "Home 1"));
 
     home = http.url("/home2.html").toString();
     h.engine->goHome();
-    ASSERT_TRUE(waitForTitle(h, "Home 2"));
+    ASSERT_TRUE(waitForTitle(*h.engine, "Home 2"));
     EXPECT_EQ(h.engine->locationUrl(), home);
 }
 
@@ -348,7 +343,7 @@ TEST_F(EngineTest, ContextMenuIsReportedBeforeTheEnginesMenuShows)
     http.page("/menu.html", page("Menu", "<p style='height:500px'>text</p>" + kReadyScript));
     Harness& h = make();
     ASSERT_TRUE(load(h, http.url("/menu.html")));
-    ASSERT_TRUE(waitForTitle(h, "ready"));
+    ASSERT_TRUE(waitForTitle(*h.engine, "ready"));
 
     QTest::mouseClick(h.engine->view()->focusProxy(), Qt::RightButton, {}, QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.events->count("contextMenu") == 1; }, kWait));
@@ -379,7 +374,7 @@ TEST_P(EngineClickTest, OpensTheLinkInTheHandlersEngine)
     Harness& opener = make();
     handleNewWindows(opener);
     ASSERT_TRUE(load(opener, http.url("/links.html")));
-    ASSERT_TRUE(waitForTitle(opener, "ready"));
+    ASSERT_TRUE(waitForTitle(*opener.engine, "ready"));
 
     QTest::mouseClick(opener.engine->view()->focusProxy(), c.button, {}, QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty(); }, kWait));
@@ -390,7 +385,7 @@ TEST_P(EngineClickTest, OpensTheLinkInTheHandlersEngine)
 
     ASSERT_EQ(popups.size(), 1u);
     Harness& popup = *popups[0];
-    ASSERT_TRUE(waitForTitle(popup, "Target"));
+    ASSERT_TRUE(waitForTitle(*popup.engine, "Target"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.engine->busy(); }, kWait));
     const QString target = http.url("/target.html").toString();
     EXPECT_EQ(popup.events->starting("before:").value(0), "before:" + target);
@@ -453,7 +448,7 @@ TEST_F(EngineTest, ScriptPopupGeometryReachesTheNewEngineBeforeItNavigates)
         EXPECT_EQ(requests[i].kind, NewWindowRequest::Kind::Dialog);
         EXPECT_EQ(requests[i].geometry, cases[i].geometry);
         Harness& popup = *popups[i];
-        ASSERT_TRUE(waitForTitle(popup, "Small"));
+        ASSERT_TRUE(waitForTitle(*popup.engine, "Small"));
         EXPECT_EQ(placedLines(popup), cases[i].placed);
         const QStringList& e = popup.events->lines;
         EXPECT_LT(e.indexOf(cases[i].placed.last()), e.indexOf("before:" + address));

@@ -3,6 +3,7 @@
 // changes could not be saved. Needs the rights to mount (root); skipped otherwise.
 #include "support/HttpFixture.h"
 #include "support/ProgramRun.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,8 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kWait = 60000;
+// A full disk makes every write fail slowly.
+constexpr int kDiskWait = 2 * kWait;
 
 QByteArray readFile(const QString& path)
 {
@@ -109,11 +111,11 @@ protected:
     }
     bool waitForLine(ProgramRun& run, const QString& line)
     {
-        return QTest::qWaitFor([&] { return run.lines().contains(line); }, kWait);
+        return QTest::qWaitFor([&] { return run.lines().contains(line); }, kDiskWait);
     }
     bool waitForExit(ProgramRun& run)
     {
-        return QTest::qWaitFor([&] { return run.process().state() == QProcess::NotRunning; }, kWait);
+        return QTest::qWaitFor([&] { return run.process().state() == QProcess::NotRunning; }, kDiskWait);
     }
     // The files beside the program's own that a failed write could have left.
     static QStringList strays(const QString& folder)

@@ -10,8 +10,6 @@
 #include <QImage>
 
 namespace {
-constexpr int kWait = 20000;
-
 QImage imageOf(const QIcon& icon)
 {
     return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);

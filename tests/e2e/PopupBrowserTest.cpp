@@ -21,7 +21,6 @@
 #include <QWebEngineView>
 
 namespace {
-constexpr int kWait = 30000;
 
 QString html(const QString& title, const QString& body = QString())
 {
@@ -64,15 +63,10 @@ protected:
         EXPECT_TRUE(page);
         return page;
     }
-    static WebEngineView* viewOf(TfrmPage* page) { return qobject_cast<WebEngineView*>(page->WB()); }
     static QWidget* surface(TfrmPage* page)
     {
         QWebEngineView* view = viewOf(page)->view();
         return view->focusProxy() ? view->focusProxy() : view;
-    }
-    bool waitForTitle(TfrmPage* page, const QString& title) const
-    {
-        return spinUntil([&] { return page->caption() == title; });
     }
     QString count() const { return window->tbtStatus()->stopperText(); }
     int pages() const { return window->pages().pageCount(); }
@@ -96,7 +90,7 @@ TEST_P(PopupScripts, OpenNothingAndAreCounted)
     ASSERT_TRUE(spinUntil([&] { return count() == "1 "; })) << count().toStdString();
     EXPECT_EQ(sounds, 1);
     // Nothing was loaded for it, and it was the only one.
-    ASSERT_TRUE(waitForTitle(page, "done"));
+    ASSERT_TRUE(spinForTitle(page, "done"));
     EXPECT_EQ(server.hits("/popup.html"), 0);
     EXPECT_EQ(pages(), 1);
     EXPECT_EQ(count(), "1 ");
@@ -115,7 +109,7 @@ TEST_F(PopupBrowser, AClickOnALinkWithATargetOpensOnePage)
 {
     server.page("/links.html", html("Links", block("a", "href='/popup.html' target='_blank'", "open") + kReady));
     TfrmPage* opener = open("/links.html");
-    ASSERT_TRUE(waitForTitle(opener, "ready"));
+    ASSERT_TRUE(spinForTitle(opener, "ready"));
 
     QTest::mouseClick(surface(opener), Qt::LeftButton, {}, QPoint(100, 100));
     ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1; }));
@@ -125,7 +119,7 @@ TEST_F(PopupBrowser, AClickOnALinkWithATargetOpensOnePage)
         if (page != opener)
             popup = page;
     ASSERT_TRUE(popup);
-    EXPECT_TRUE(waitForTitle(popup, "Popup"));
+    EXPECT_TRUE(spinForTitle(popup, "Popup"));
     EXPECT_EQ(count(), "0 ");
     EXPECT_EQ(server.hits("/popup.html"), 1);
 }
@@ -139,10 +133,10 @@ TEST_F(PopupBrowser, OneClickWhoseScriptOpensTwoWindowsOpensTheFirstOnly)
                                   "two")
                                 + kReady));
     TfrmPage* opener = open("/two.html");
-    ASSERT_TRUE(waitForTitle(opener, "ready"));
+    ASSERT_TRUE(spinForTitle(opener, "ready"));
 
     QTest::mouseClick(surface(opener), Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(waitForTitle(opener, "clicked"));
+    ASSERT_TRUE(spinForTitle(opener, "clicked"));
     ASSERT_TRUE(spinUntil([&] { return server.hits("/popup.html") == 1 && count() == "1 "; }));
     EXPECT_EQ(pages(), 2);
     EXPECT_EQ(server.hits("/second.html"), 0);
@@ -152,7 +146,7 @@ TEST_F(PopupBrowser, TheEnginesContextMenuOpensALinkInANewWindowWithoutAClick)
 {
     server.page("/menu.html", html("Menu", block("a", "href='/popup.html'", "link") + kReady));
     TfrmPage* opener = open("/menu.html");
-    ASSERT_TRUE(waitForTitle(opener, "ready"));
+    ASSERT_TRUE(spinForTitle(opener, "ready"));
     ASSERT_FALSE(window->userActivity().userClick());
 
     QTest::mouseClick(surface(opener), Qt::RightButton, {}, QPoint(100, 100));
@@ -217,7 +211,7 @@ TEST_P(PopupStorm, EveryWindowIsRefusedWhileTheWindowKeepsWorking)
 
     ASSERT_TRUE(spinUntil([&] { return window->popupBlocker().blockedCount() == c.calls; }, 280000))
         << count().toStdString();
-    EXPECT_TRUE(waitForTitle(storm, "over"));
+    EXPECT_TRUE(spinForTitle(storm, "over"));
     EXPECT_EQ(count(), QStringLiteral("%1 ").arg(c.calls));
     EXPECT_EQ(server.hits("/popup.html"), 0);
     EXPECT_EQ(pages(), 1);

@@ -5,6 +5,7 @@
 #include "support/HttpFixture.h"
 #include "support/ProgramRun.h"
 #include "support/QtPrinters.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWait = 30000;
-
 QByteArray readFile(const QString& path)
 {
     QFile f(path);

@@ -1,6 +1,7 @@
 // The address bar in the real main window with scripted engines: Enter with its completion and
 // target, the typing state, the typed-address list, the Up button and menu, and the Go menu.
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
@@ -39,7 +40,6 @@ protected:
     PageManager& pm() { return window->pages(); }
     AddressBar& bar() { return *window->tbtAddressBar(); }
     QLineEdit* edit() { return bar().cbAddress->lineEdit(); }
-    ScriptedEngine* engineOf(TfrmPage* page) { return static_cast<ScriptedEngine*>(page->WB()); }
     ScriptedEngine* activeEngine() { return engineOf(pm().activePage()); }
     TfrmPage* open(const QString& text)
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
@@ -63,7 +64,6 @@ protected:
         QTest::qWait(0);
     }
     TfrmPage* active() const { return window->pages().activePage(); }
-    ScriptedEngine* engineOf(TfrmPage* page) const { return qobject_cast<ScriptedEngine*>(page->WB()); }
     ScriptedEngine* engine() const { return engineOf(active()); }
     // The active page's engine, with a page to go back to and one to go forward to.
     ScriptedEngine* engineWithHistory() const

@@ -16,7 +16,6 @@
 #include <QWebEngineView>
 
 namespace {
-constexpr int kWait = 30000;
 
 // A page that records the keys it gets, with a form that opens its answer in a new window.
 QString page(const QString& title)
@@ -50,7 +49,6 @@ protected:
         for (QAction* a : window->commands().actions())
             QObject::connect(a, &QAction::triggered, window.get(), [this, a] { ++triggered[a->objectName()]; });
     }
-    static WebEngineView* viewOf(TfrmPage* p) { return qobject_cast<WebEngineView*>(p->WB()); }
     static QWidget* surface(TfrmPage* p)
     {
         QWebEngineView* view = viewOf(p)->view();
@@ -67,7 +65,6 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return done; })) << script.toStdString();
         return result;
     }
-    bool waitForTitle(TfrmPage* p, const QString& title) { return spinUntil([&] { return p->caption() == title; }); }
     // The keyboard focus inside the page, as after a click into it.
     void focusIn(TfrmPage* p)
     {
@@ -94,9 +91,9 @@ TEST_F(EngineKeys, TheWindowsKeysWorkWhileTheFocusIsInAPageAndThePageNeverSeesTh
     startWindow();
     window->pages().OpenText(server.url("/a.html").toString());
     TfrmPage* first = window->pages().activePage();
-    ASSERT_TRUE(waitForTitle(first, "A ready"));
+    ASSERT_TRUE(spinForTitle(first, "A ready"));
     first->NavigatePage(server.url("/b.html").toString());
-    ASSERT_TRUE(waitForTitle(first, "B ready"));
+    ASSERT_TRUE(spinForTitle(first, "B ready"));
     ASSERT_TRUE(spinUntil([&] { return first->canGoBack(); }));
 
     focusIn(first);
@@ -106,11 +103,11 @@ TEST_F(EngineKeys, TheWindowsKeysWorkWhileTheFocusIsInAPageAndThePageNeverSeesTh
 
     press(first, Qt::Key_F5);
     ASSERT_TRUE(spinUntil([&] { return server.hits("/b.html") == 2; }));
-    ASSERT_TRUE(waitForTitle(first, "B ready"));
+    ASSERT_TRUE(spinForTitle(first, "B ready"));
 
     focusIn(first);
     press(first, Qt::Key_Left, Qt::AltModifier);
-    ASSERT_TRUE(waitForTitle(first, "A ready"));
+    ASSERT_TRUE(spinForTitle(first, "A ready"));
     EXPECT_EQ(triggered["actBack"], 1);
 
     focusIn(first);
@@ -141,7 +138,7 @@ TEST_F(EngineKeys, ThePageKeepsItsTypingKeysAndAltGrCharacters)
     startWindow();
     window->pages().OpenText(server.url("/a.html").toString());
     TfrmPage* p = window->pages().activePage();
-    ASSERT_TRUE(waitForTitle(p, "A ready"));
+    ASSERT_TRUE(spinForTitle(p, "A ready"));
     focusIn(p);
     evaluate(p, "document.getElementById('q').focus()");
     // The engine takes keys a moment after it took the focus; the ones before go nowhere.

@@ -1,6 +1,7 @@
 // Automatic refresh through the real main window with scripted engines: the three command
 // families, their radio checks, the per-page timer and its ticks.
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "pages/AutoRefresh.h"
@@ -18,7 +19,6 @@ protected:
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
     }
     PageManager& pm() { return window->pages(); }
-    ScriptedEngine* engineOf(TfrmPage* page) { return static_cast<ScriptedEngine*>(page->WB()); }
     TfrmPage* load(const QString& address)
     {
         pm().OpenText(address);

@@ -1,5 +1,6 @@
 // Page windows and the page manager through the real main window with scripted engines.
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "app/TextHelpers.h"
@@ -59,7 +60,6 @@ protected:
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
     }
     PageManager& pm() { return window->pages(); }
-    ScriptedEngine* engineOf(TfrmPage* page) { return static_cast<ScriptedEngine*>(page->WB()); }
     TfrmPage* open(const QString& text)
     {
         pm().OpenText(text);

@@ -1,6 +1,7 @@
 // The pop-up blocker in the main window with scripted engines: which requests open a page, and
 // what a refusal shows and plays.
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "mainwindow/UserActivity.h"
@@ -34,7 +35,6 @@ protected:
         ASSERT_TRUE(opener);
         QTest::qWait(0);
     }
-    static ScriptedEngine* engineOf(TfrmPage* page) { return qobject_cast<ScriptedEngine*>(page->WB()); }
     ScriptedEngine* engine() const { return engineOf(opener); }
     Engine* ask(NewWindowRequest::Kind kind = NewWindowRequest::Kind::Window, bool userInitiated = false)
     {

@@ -3,6 +3,7 @@
 // addresses. Through the real main window with scripted engines.
 #include "support/DeviceNodes.h"
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "mainwindow/HomeMenu.h"
@@ -170,7 +171,6 @@ protected:
         ResetFileProblemReports();
     }
     PageManager& pm() { return window->pages(); }
-    ScriptedEngine* engineOf(TfrmPage* page) { return static_cast<ScriptedEngine*>(page->WB()); }
     TfrmPage* load(const QString& address)
     {
         pm().OpenText(address);

@@ -1,6 +1,7 @@
 // Saved pages, the start-up restore, the exit decision and the recent pages, through the real
 // main window with scripted engines.
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include "app/CommandTable.h"
 #include "app/MessageTexts.h"
@@ -73,7 +74,6 @@ protected:
     }
     PageManager& pm() { return window->pages(); }
     RecentPages& recent() { return window->session().recent(); }
-    ScriptedEngine* engineOf(TfrmPage* page) { return static_cast<ScriptedEngine*>(page->WB()); }
     // A page loaded at the address with the title.
     TfrmPage* load(const QString& address, const QString& title = QString())
     {

@@ -235,10 +235,8 @@ TEST_F(SingleInstanceTest, TextWithoutItsNulIsNotDelivered)
         socket->disconnectFromServer();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, kWaitMs));
-    QTest::qWait(100);
-    EXPECT_TRUE(texts.isEmpty());
 
-    // The next connection starts afresh.
+    // The next connection starts afresh, and its text is the only one that arrives.
     EXPECT_TRUE(SingleInstance(folder).handOver("next", 0));
     ASSERT_TRUE(waitForTexts(1));
     EXPECT_EQ(texts, QStringList{"next"});
@@ -271,10 +269,13 @@ TEST_F(SingleInstanceTest, TextOverTheLimitIsDroppedWithItsConnection)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return overLimit->state() == QLocalSocket::UnconnectedState; }, kWaitMs));
     ASSERT_TRUE(waitForTexts(1));
-    QTest::qWait(100);
-    ASSERT_EQ(texts.size(), 1);
+    // A later text must arrive; by then nothing of the dropped one may have.
+    EXPECT_TRUE(SingleInstance(folder).handOver("after", 0));
+    ASSERT_TRUE(waitForTexts(2));
+    ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0].size(), SingleInstance::kMaxTextBytes);
     EXPECT_TRUE(texts[0].startsWith('a'));
+    EXPECT_EQ(texts[1], "after");
 }
 
 TEST(SingleInstanceFolderTest, OnlyPrivateFoldersOfTheUserCount)

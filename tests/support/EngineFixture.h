@@ -9,6 +9,7 @@
 #include "support/RecordingShell.h"
 #include "support/ScriptedEnginePrompts.h"
 #include "support/TempProfile.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,7 @@
 #include <memory>
 #include <optional>
 
-// Generous: the suite must hold on a loaded two-core machine.
-constexpr int kEngineWait = 30000;
+constexpr int kEngineWait = kWait;
 
 // A self-signed certificate for 127.0.0.1, made by openssl in the folder; nothing without openssl.
 inline std::optional<std::pair<QSslCertificate, QSslKey>> MakeSelfSignedCertificate(const QString& dir)

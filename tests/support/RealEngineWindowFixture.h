@@ -5,12 +5,9 @@
 #include "platform/EngineProfile.h"
 #include "platform/WebEngineView.h"
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 class RealEngineWindowFixture : public MainWindowFixture {
@@ -30,26 +27,6 @@ protected:
         QTest::qWait(50);
         engineProfile.reset();
         MainWindowFixture::TearDown();
-    }
-
-    // Waits on the event loop alone: the engine works through it, and sleeping between turns
-    // (as QTest::qWaitFor does) slows it down far beyond the 300 ms user-action window.
-    static bool spinUntil(const std::function<bool()>& done, int timeout = 30000)
-    {
-        if (done())
-            return true;
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(2);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done() || clock.elapsed() > timeout)
-                loop.quit();
-        });
-        poll.start();
-        loop.exec();
-        return done();
     }
 
     std::unique_ptr<EngineProfile> engineProfile;
