@@ -13,6 +13,7 @@
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
 #include "platform/EnginePrompts.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -180,6 +181,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     DesktopShell shell;
     engineProfile.setPrompts(&enginePrompts);
     engineProfile.setShell(&shell);
+    QtFileDialogs fileDialogs;
+    engineProfile.setFileDialogs(&fileDialogs);
     WebEngineFactory engines(engineProfile);
     ctx.engines = &engines;
     ctx.shell = &shell;
