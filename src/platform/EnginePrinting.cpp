@@ -18,7 +18,7 @@ constexpr int kPreviewDpi = 200;
 EnginePrinting::EnginePrinting(QWebEngineView* view) : m_view(view)
 {
     connect(view, &QWebEngineView::printFinished, this, [this](bool success) {
-        m_busy = false;
+        idle();
         emit printFinished(success);
     });
 }
@@ -28,6 +28,25 @@ EnginePrinting::~EnginePrinting()
     // The dialogs use the printer until they go.
     delete m_dialog.data();
     delete m_preview.data();
+}
+
+void EnginePrinting::deleteWithView()
+{
+    delete m_dialog.data();
+    delete m_preview.data();
+    m_viewGoing = true;
+    m_view->hide();
+    m_view->setParent(nullptr);
+    setParent(m_view);
+    if (!m_busy)
+        m_view->deleteLater();
+}
+
+void EnginePrinting::idle()
+{
+    m_busy = false;
+    if (m_viewGoing)
+        m_view->deleteLater();
 }
 
 QPrinter& EnginePrinting::printer()
@@ -92,9 +111,9 @@ void EnginePrinting::printPreview()
         [self](const QByteArray& pdf) {
             if (!self)
                 return;
-            self->m_busy = false;
+            self->idle();
             // A page the engine could not lay out has no preview; print failures are not reported.
-            if (!pdf.isEmpty())
+            if (!pdf.isEmpty() && !self->m_viewGoing)
                 self->showPreview(pdf);
         },
         paper.pageLayout(), paper.pageRanges());

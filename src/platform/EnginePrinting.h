@@ -33,6 +33,10 @@ public:
     // The preview open now, or nullptr.
     QPrintPreviewDialog* preview() const { return m_preview; }
 
+    // The view's owner lets it go. The engine must keep the page until it has answered what it
+    // was given to print, so a busy view is hidden and goes, with this, once the engine is done.
+    void deleteWithView();
+
 signals:
     // A print the engine was given has ended.
     void printFinished(bool success);
@@ -41,6 +45,8 @@ signals:
 
 private:
     void startPrint();
+    // The engine answered: it may take the next document.
+    void idle();
     void showPreview(const QByteArray& pdf);
     void paintPreview(QPrinter* target);
     // Opens the dialog over the view, once at a time.
@@ -49,6 +55,7 @@ private:
     QWebEngineView* m_view;
     std::unique_ptr<QPrinter> m_printer;
     bool m_busy = false;
+    bool m_viewGoing = false;
     QPointer<QDialog> m_dialog;
     QPointer<QPrintPreviewDialog> m_preview;
     // The document laid out for the preview, and the bytes it reads from.

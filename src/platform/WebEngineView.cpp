@@ -130,8 +130,9 @@ QString fileNameFor(const QString& title)
 WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(parent), m_profile(profile)
 {
     m_view = new View(this, [this] { emit contextMenuShown(); });
-    m_page = new Page(profile.profile(), m_view, [this](const QUrl& url, int type, bool isMainFrame) {
-        return onNavigationRequest(url, type, isMainFrame);
+    // The page may outlive this engine (a print the engine still works on): then it loads nothing.
+    m_page = new Page(profile.profile(), m_view, [self = QPointer<WebEngineView>(this)](const QUrl& url, int type, bool isMainFrame) {
+        return self && self->onNavigationRequest(url, type, isMainFrame);
     });
     m_view->setPage(m_page);
     static_cast<Page*>(m_page)->setDialogHandler([this](const EnginePrompts::ScriptDialogRequest& request) {
@@ -183,7 +184,6 @@ WebEngineView::~WebEngineView()
     // The page still reports while it goes; this engine must not hear it half destroyed.
     m_page->disconnect(this);
     m_view->disconnect(this);
-    m_printing.reset();
     m_questions.reset();
     m_certificates.reset();
     auto* page = static_cast<Page*>(m_page);
@@ -196,6 +196,11 @@ WebEngineView::~WebEngineView()
         page->setParent(nullptr);
         page->deleteLater();
     }
+    if (m_printing->busy()) {
+        m_printing.release()->deleteWithView();
+        return;
+    }
+    m_printing.reset();
     delete m_view;
 }
 
