@@ -177,6 +177,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     DesktopShell shell;
     engineProfile.setPrompts(&enginePrompts);
     engineProfile.setShell(&shell);
+    QtFileDialogs fileDialogs;
+    engineProfile.setFileDialogs(&fileDialogs);
     WebEngineFactory engines(engineProfile);
     ctx.engines = &engines;
     ctx.shell = &shell;

@@ -28,6 +28,7 @@
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
 #include "pages/TabStrip.h"
+#include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
@@ -178,7 +179,10 @@ void TfrmOrvexBrowser::createCommands()
         static const CommandRow downloads[] = {
             {"actDownloads", "&Downloads", "Shows the downloads of this session", "Ctrl+J", "folder-download", 0, 0, false}};
         m_commands->add(downloads);
-        m_commands->onExecute("actDownloads", [this] { m_ctx.downloads->showWindow(); });
+        // A window of its own beside the main window, going with it.
+        auto* downloadsWindow = new TfrmDownloads(*m_ctx.downloads);
+        connect(this, &QObject::destroyed, downloadsWindow, [downloadsWindow] { delete downloadsWindow; });
+        m_commands->onExecute("actDownloads", [downloadsWindow] { downloadsWindow->showWindow(); });
         QAction* options = m_commands->action("actOBrowserOptions");
         if (QMenu* tools = m_menuBar->menu("mTools"); tools && options) {
             tools->insertAction(options, m_commands->action("actDownloads"));

@@ -2,7 +2,6 @@
 
 #include "platform/EnginePrompts.h"
 #include "platform/Shell.h"
-#include "platform/TfrmDownloads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -278,23 +277,6 @@ bool EngineDownloads::confirmExit(QWidget* parent)
     return true;
 }
 
-TfrmDownloads* EngineDownloads::window()
-{
-    if (!m_window) {
-        m_window = std::make_unique<TfrmDownloads>();
-        for (EngineDownload* download : m_downloads)
-            m_window->addDownload(download);
-    }
-    return m_window.get();
-}
-
-void EngineDownloads::showWindow()
-{
-    TfrmDownloads* shown = window();
-    shown->show();
-    shown->raise();
-}
-
 bool EngineDownloads::pathInUse(const QString& path) const
 {
     for (const EngineDownload* download : m_downloads)
@@ -363,10 +345,7 @@ void EngineDownloads::add(QWebEngineDownloadRequest* request)
 {
     auto* download = new EngineDownload(request, m_shell, this);
     m_downloads << download;
-    if (m_window)
-        m_window->addDownload(download);
     emit added(download);
-    showWindow();
     if (QWebEnginePage* page = request->page())
         emit startedFor(page);
 }

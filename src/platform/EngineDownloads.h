@@ -1,6 +1,6 @@
-// The downloads of this run: every download a page or a link starts asks where to save it, shows
-// its progress, speed and remaining time in the downloads window, can be cancelled, and once done
-// opened or shown in its folder. A file that exists is never replaced without asking.
+// The downloads of this run: every download a page or a link starts asks where to save it, reports
+// its progress, speed and remaining time (the downloads window shows them), can be cancelled, and
+// once done opened or shown in its folder. A file that exists is never replaced without asking.
 #pragma once
 
 #include <QElapsedTimer>
@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
-#include <memory>
 
 class EnginePrompts;
 class QWebEngineDownloadRequest;
@@ -19,7 +18,6 @@ class QWebEnginePage;
 class QWebEngineProfile;
 class QWidget;
 class ShellOpener;
-class TfrmDownloads;
 
 // A name the file system takes for a suggested file name: no folders, no control characters,
 // never empty and never hidden.
@@ -121,11 +119,8 @@ public:
     // and cancelled when the user agrees.
     bool confirmExit(QWidget* parent);
 
-    // The window listing this run's downloads; it shows itself when a download starts.
-    TfrmDownloads* window();
-    void showWindow();
-
 signals:
+    // A download was accepted and runs; the downloads window shows itself with it.
     void added(EngineDownload* download);
     // The download was accepted and runs; it came from that page.
     void startedFor(QWebEnginePage* page);
@@ -139,5 +134,4 @@ private:
     ShellOpener* m_shell = nullptr;
     QString m_folder;
     QList<EngineDownload*> m_downloads;
-    std::unique_ptr<TfrmDownloads> m_window;
 };

@@ -1,8 +1,9 @@
 // The engine's one persistent profile: cookies, cache and site storage kept in the program's
 // profile folder, the settings every page starts with, and the engine's start page. The program
 // makes one and keeps it for its whole run; every page is made on it and must go before it.
-// It also holds what every page shares: the questions pages make the program ask, the shell that
-// opens links for other programs, the user's decisions of this run, and the downloads.
+// It also holds what every page shares: the questions pages make the program ask, the common
+// dialogs, the shell that opens links for other programs, the user's decisions of this run, and
+// the downloads.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,7 @@
 class EngineDecisions;
 class EngineDownloads;
 class EnginePrompts;
+class FileDialogs;
 class QWebEngineProfile;
 class ShellOpener;
 
@@ -42,6 +44,9 @@ public:
     // is signed in, granted, opened or saved.
     void setPrompts(EnginePrompts* prompts);
     EnginePrompts* prompts() const { return m_prompts; }
+    // The dialogs of Save As and Find; without them those commands do nothing.
+    void setFileDialogs(FileDialogs* dialogs) { m_fileDialogs = dialogs; }
+    FileDialogs* fileDialogs() const { return m_fileDialogs; }
     // Opens links of other schemes and finished downloads; without one they stay closed.
     void setShell(ShellOpener* shell);
     ShellOpener* shell() const { return m_shell; }
@@ -55,6 +60,7 @@ private:
     std::function<QString()> m_homePage;
     QSet<QString> m_certificateErrors;
     EnginePrompts* m_prompts = nullptr;
+    FileDialogs* m_fileDialogs = nullptr;
     ShellOpener* m_shell = nullptr;
     std::unique_ptr<EngineDecisions> m_decisions;
     // Goes before the profile, whose downloads it follows.

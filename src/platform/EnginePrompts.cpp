@@ -265,6 +265,18 @@ bool DialogEnginePrompts::askCancelDownloads(QWidget* parent, int running)
     return box.exec() == QMessageBox::Yes;
 }
 
+void DialogEnginePrompts::showProperties(QWidget* parent, const PageProperties& properties)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, say("Properties"),
+                                say("Title: %1\nAddress: %2\nSize: %3 bytes")
+                                    .arg(properties.title, properties.address)
+                                    .arg(properties.bytes),
+                                QMessageBox::Ok, parent);
+    plain(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 EnginePrompts::ScriptDialogAnswer DialogEnginePrompts::askScriptDialog(QWidget* page, const ScriptDialogRequest& request)
 {
     using Kind = ScriptDialogRequest::Kind;

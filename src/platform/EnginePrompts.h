@@ -1,6 +1,7 @@
 // The questions the engine's pages make the program ask: a sign-in, going on to a site whose
 // certificate failed, a site's permission, a link for another program, where to save a download
-// and the downloads still running at exit. The program asks with dialogs; tests script them.
+// and the downloads still running at exit; and the page's properties it shows. The program asks
+// with dialogs; tests script them.
 #pragma once
 
 #include <QString>
@@ -61,6 +62,14 @@ public:
     // The program is closing with downloads still running: true to cancel them and close.
     virtual bool askCancelDownloads(QWidget* parent, int running) = 0;
 
+    // The document's properties, shown over the page without waiting for the user.
+    struct PageProperties {
+        QString title;    // the page's own words: plain text, never markup
+        QString address;
+        qint64 bytes = 0;  // of the document as the engine holds it now
+    };
+    virtual void showProperties(QWidget* parent, const PageProperties& properties) = 0;
+
     // A page's script asks with alert(), confirm() or prompt().
     struct ScriptDialogRequest {
         enum class Kind { Alert, Confirm, Prompt };
@@ -92,6 +101,7 @@ public:
     QString askSaveFile(QWidget* parent, const QString& suggestedPath) override;
     bool askReplaceFile(QWidget* parent, const QString& path) override;
     bool askCancelDownloads(QWidget* parent, int running) override;
+    void showProperties(QWidget* parent, const PageProperties& properties) override;
     // A dialog beside the page's window, not modal: the page's view is disabled meanwhile.
     ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override;
 };

@@ -1,45 +1,31 @@
 #include "platform/WebEngineView.h"
 
-#include "platform/EngineDecisions.h"
+#include "platform/CertificateErrors.h"
+#include "platform/EngineCharsetReload.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineErrorPages.h"
 #include "platform/EngineFullScreen.h"
+#include "platform/EnginePrinting.h"
 #include "platform/EngineProfile.h"
 #include "platform/EnginePrompts.h"
-#include "platform/Shell.h"
+#include "platform/EngineQuestions.h"
+#include "platform/FileDialogs.h"
 
-#include <QAuthenticator>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QRandomGenerator>
 #include <QStackedLayout>
-#include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
 
 namespace {
-
-// The scheme of the certificate page's link to go on: unknown to the engine, so that only a
-// click reaches the page with it.
-constexpr const char* kGoOnScheme = "orvex-proceed";
 
 class Page : public QWebEnginePage {
 public:
@@ -113,29 +99,6 @@ private:
     std::function<void()> m_menuShown;
 };
 
-SitePermission permissionOf(QWebEnginePage::Feature feature)
-{
-    switch (feature) {
-    case QWebEnginePage::Notifications:
-        return SitePermission::Notifications;
-    case QWebEnginePage::Geolocation:
-        return SitePermission::Location;
-    case QWebEnginePage::MediaAudioCapture:
-        return SitePermission::Microphone;
-    case QWebEnginePage::MediaVideoCapture:
-        return SitePermission::Camera;
-    case QWebEnginePage::MediaAudioVideoCapture:
-        return SitePermission::CameraAndMicrophone;
-    case QWebEnginePage::MouseLock:
-        return SitePermission::MouseLock;
-    case QWebEnginePage::DesktopVideoCapture:
-        return SitePermission::Screen;
-    case QWebEnginePage::DesktopAudioVideoCapture:
-        break;
-    }
-    return SitePermission::ScreenAndSound;
-}
-
 NewWindowRequest::Kind kindOf(QWebEngineNewWindowRequest::DestinationType destination)
 {
     switch (destination) {
@@ -167,8 +130,9 @@ QString fileNameFor(const QString& title)
 WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(parent), m_profile(profile)
 {
     m_view = new View(this, [this] { emit contextMenuShown(); });
-    m_page = new Page(profile.profile(), m_view, [this](const QUrl& url, int type, bool isMainFrame) {
-        return onNavigationRequest(url, type, isMainFrame);
+    // The page may outlive this engine (a print the engine still works on): then it loads nothing.
+    m_page = new Page(profile.profile(), m_view, [self = QPointer<WebEngineView>(this)](const QUrl& url, int type, bool isMainFrame) {
+        return self && self->onNavigationRequest(url, type, isMainFrame);
     });
     m_view->setPage(m_page);
     static_cast<Page*>(m_page)->setDialogHandler([this](const EnginePrompts::ScriptDialogRequest& request) {
@@ -180,6 +144,10 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
     setFocusProxy(m_view);
+
+    m_certificates = std::make_unique<CertificateErrors>(profile, m_page, this);
+    m_questions = std::make_unique<EngineQuestions>(profile, m_page, this);
+    m_printing = std::make_unique<EnginePrinting>(m_view);
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &Engine::titleChanged);
     connect(m_page, &QWebEnginePage::iconChanged, this, &Engine::iconChanged);
@@ -193,20 +161,10 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngineView::onNewWindowRequested);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, &WebEngineView::onGeometryChangeRequested);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &Engine::closeQuery);
-    connect(m_page, &QWebEnginePage::certificateError, this, &WebEngineView::onCertificateError);
-    connect(m_page, &QWebEnginePage::authenticationRequired, this,
-            [this](const QUrl& url, QAuthenticator* authenticator) { onAuthenticationRequired(url, authenticator, false, {}); });
-    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
-            [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
-                onAuthenticationRequired(url, authenticator, true, proxyHost);
-            });
-    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl& origin, QWebEnginePage::Feature feature) { onFeaturePermissionRequested(origin, int(feature)); });
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) { onFullScreenRequested(request); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(int(status)); });
-    connect(m_view, &QWebEngineView::printFinished, this, [this] { m_printing = false; });
     // A page opened only for a download (its first navigation became the download, nothing
     // else was ever shown in it) has nothing to show once the download runs: it asks to close.
     connect(&profile.downloads(), &EngineDownloads::startedFor, this, [this](QWebEnginePage* page) {
@@ -226,6 +184,8 @@ WebEngineView::~WebEngineView()
     // The page still reports while it goes; this engine must not hear it half destroyed.
     m_page->disconnect(this);
     m_view->disconnect(this);
+    m_questions.reset();
+    m_certificates.reset();
     auto* page = static_cast<Page*>(m_page);
     page->setDialogHandler({});
     // The page goes back into its view before the view goes.
@@ -236,6 +196,11 @@ WebEngineView::~WebEngineView()
         page->setParent(nullptr);
         page->deleteLater();
     }
+    if (m_printing->busy()) {
+        m_printing.release()->deleteWithView();
+        return;
+    }
+    m_printing.reset();
     delete m_view;
 }
 
@@ -251,7 +216,8 @@ void WebEngineView::navigate(const QString& text)
     const QUrl url = QUrl::fromUserInput(trimmed, QDir::currentPath());
     // A typed link for another program; one letter is a drive, not a scheme.
     if (url.isValid() && url.scheme().size() > 1 && !IsEngineScheme(url.scheme())) {
-        QMetaObject::invokeMethod(this, [this, url] { openWithSystem(url); }, Qt::QueuedConnection);
+        EngineQuestions* questions = m_questions.get();
+        QMetaObject::invokeMethod(questions, [questions, url] { questions->openWithSystem(url); }, Qt::QueuedConnection);
         return;
     }
     m_page->load(url);
@@ -350,13 +316,11 @@ int WebEngineView::secureLockState(const QUrl& url, bool errorPage, bool certifi
 
 bool WebEngineView::onNavigationRequest(const QUrl& url, int type, bool isMainFrame)
 {
-    if (url.scheme() == QLatin1String(kGoOnScheme)) {
-        if (!m_goOnToken.isEmpty() && url.path() == m_goOnToken)
-            QMetaObject::invokeMethod(this, &WebEngineView::goOnToCertificateSite, Qt::QueuedConnection);
+    if (m_certificates->takeNavigation(url))
         return false;
-    }
     if (!IsEngineScheme(url.scheme())) {
-        QMetaObject::invokeMethod(this, [this, url] { openWithSystem(url); }, Qt::QueuedConnection);
+        EngineQuestions* questions = m_questions.get();
+        QMetaObject::invokeMethod(questions, [questions, url] { questions->openWithSystem(url); }, Qt::QueuedConnection);
         return false;
     }
     if (!isMainFrame)
@@ -380,8 +344,7 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo& info)
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_dialogGate.newDocument();
         showStopped(false);
-        m_certificateProblems.clear();
-        m_goOnToken.clear();
+        m_certificates->loadStarted();
         m_loading = true;
         m_hasDocument = true;
         if (!m_announced)
@@ -436,46 +399,14 @@ void WebEngineView::setLockState(int state)
     emit secureLockIconChanged(state);
 }
 
-// Questions, error pages, full screen and stopped renderers -----------------------------------
-
-void WebEngineView::onCertificateError(const QWebEngineCertificateError& reported)
-{
-    QWebEngineCertificateError error = reported;
-    const QString host = error.url().host();
-    m_profile.noteCertificateError(host);
-    const QByteArray digest = EngineDecisions::chainDigest(error.certificateChain());
-    if (error.isOverridable() && !digest.isEmpty() && m_profile.decisions().certificateAllowed(host, digest)) {
-        error.acceptCertificate();
-        return;
-    }
-    m_certificateProblems.append({error.url(), digest,
-                                  ErrorPages::certificateProblem(int(error.type()), error.description()),
-                                  error.isOverridable() && !digest.isEmpty()});
-    error.rejectCertificate();
-}
+// Error pages, script dialogs, full screen and stopped renderers --------------------------------
 
 void WebEngineView::showErrorPage(const QWebEngineLoadingInfo& info)
 {
     const QUrl url = info.url();
     ErrorPages::Page page;
     if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain) {
-        // The refusal of this address, else one for its host; without either there is nothing
-        // the user could accept.
-        const CertificateProblem* refused = nullptr;
-        for (const CertificateProblem& problem : m_certificateProblems)
-            if (problem.url == url || (!refused && problem.url.host() == url.host()))
-                refused = &problem;
-        m_shownCertificate = refused ? *refused
-                                     : CertificateProblem{url, QByteArray(),
-                                                          ErrorPages::certificateProblem(info.errorCode(), QString()), false};
-        m_shownCertificate.url = url;
-        QString link;
-        if (m_shownCertificate.overridable) {
-            const quint64 secret[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
-            m_goOnToken = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toHex());
-            link = QStringLiteral("%1:%2").arg(QLatin1String(kGoOnScheme), m_goOnToken);
-        }
-        page = ErrorPages::certificate(url, m_shownCertificate.text, link);
+        page = m_certificates->errorPage(url, info.errorCode());
     } else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
         page = ErrorPages::serverError(url, info.errorCode());
     } else {
@@ -483,57 +414,6 @@ void WebEngineView::showErrorPage(const QWebEngineLoadingInfo& info)
     }
     // The engine's error document of this entry becomes the program's page.
     m_page->runJavaScript(ErrorPages::replaceDocumentScript(page), QWebEngineScript::ApplicationWorld);
-}
-
-void WebEngineView::goOnToCertificateSite()
-{
-    EnginePrompts* prompts = m_profile.prompts();
-    if (m_goOnToken.isEmpty() || m_askingGoOn || !prompts)
-        return;
-    const CertificateProblem problem = m_shownCertificate;
-    const QString token = m_goOnToken;
-    QPointer<WebEngineView> self(this);
-    m_askingGoOn = true;
-    const bool goOn = prompts->askCertificateException(this, problem.url.host(), problem.text);
-    if (!self)
-        return;
-    m_askingGoOn = false;
-    // Only for the page still showing that certificate.
-    if (!goOn || m_goOnToken != token)
-        return;
-    m_goOnToken.clear();
-    m_profile.decisions().allowCertificate(problem.url.host(), problem.chainDigest);
-    if (m_page->url() == problem.url)
-        m_page->triggerAction(QWebEnginePage::Reload);
-    else
-        m_page->load(problem.url);
-}
-
-void WebEngineView::onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator, bool proxy,
-                                             const QString& proxyHost)
-{
-    EnginePrompts* prompts = m_profile.prompts();
-    if (!prompts) {
-        *authenticator = QAuthenticator();
-        return;
-    }
-    EnginePrompts::SignInRequest request;
-    request.proxy = proxy;
-    request.site = proxy ? proxyHost : SiteName(url);
-    request.realm = authenticator->realm();
-    request.secure = !request.proxy && url.scheme().compare("https", Qt::CaseInsensitive) == 0;
-    QPointer<WebEngineView> self(this);
-    const std::optional<EnginePrompts::SignIn> answer = prompts->askSignIn(this, request);
-    // A page that went meanwhile took its request with it.
-    if (!self)
-        return;
-    if (!answer) {
-        // An empty authenticator cancels the request; the server's own answer is shown.
-        *authenticator = QAuthenticator();
-        return;
-    }
-    authenticator->setUser(answer->user);
-    authenticator->setPassword(answer->password);
 }
 
 EnginePrompts::ScriptDialogAnswer WebEngineView::onScriptDialog(const EnginePrompts::ScriptDialogRequest& asked)
@@ -557,49 +437,6 @@ EnginePrompts::ScriptDialogAnswer WebEngineView::onScriptDialog(const EngineProm
     m_view->setEnabled(true);
     m_dialogGate.closed(answer.stopDialogs && request.offerStop);
     return answer;
-}
-
-void WebEngineView::onFeaturePermissionRequested(const QUrl& origin, int feature)
-{
-    const auto asked = QWebEnginePage::Feature(feature);
-    const QString key = origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
-    std::optional<bool> allowed = m_profile.decisions().permission(key, feature);
-    if (!allowed) {
-        EnginePrompts* prompts = m_profile.prompts();
-        if (!prompts) {
-            m_page->setFeaturePermission(origin, asked, QWebEnginePage::PermissionDeniedByUser);
-            return;
-        }
-        QPointer<WebEngineView> self(this);
-        const bool answer = prompts->askPermission(this, SiteName(origin), permissionOf(asked));
-        if (!self)
-            return;
-        m_profile.decisions().setPermission(key, feature, answer);
-        allowed = answer;
-    }
-    m_page->setFeaturePermission(origin, asked,
-                                 *allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
-}
-
-void WebEngineView::openWithSystem(const QUrl& url)
-{
-    // The page may go while the question is open; the profile stays.
-    EngineProfile& profile = m_profile;
-    ShellOpener* shell = profile.shell();
-    EnginePrompts* prompts = profile.prompts();
-    if (!shell)
-        return;
-    const QString scheme = url.scheme().toLower();
-    if (!profile.decisions().schemeAllowed(scheme)) {
-        if (!prompts)
-            return;
-        const EnginePrompts::SchemeAnswer answer = prompts->askOpenWithSystem(this, url, true);
-        if (answer == EnginePrompts::SchemeAnswer::Refuse)
-            return;
-        if (answer == EnginePrompts::SchemeAnswer::AlwaysOpen)
-            profile.decisions().allowScheme(scheme);
-    }
-    shell->open(url);
 }
 
 void WebEngineView::onFullScreenRequested(QWebEngineFullScreenRequest& request)
@@ -723,83 +560,53 @@ void WebEngineView::edit(EditCommand command)
 
 void WebEngineView::saveAs()
 {
+    FileDialogs* dialogs = m_profile.fileDialogs();
+    if (!dialogs)
+        return;
     const QString suggested = QDir::home().filePath(fileNameFor(locationName()));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), suggested,
-                                                      tr("Web page, complete (*.html *.htm);;All files (*)"));
-    if (!path.isEmpty())
+    QPointer<WebEngineView> self(this);
+    const QString path =
+        dialogs->saveFile(this, tr("Save As"), suggested, tr("Web page, complete (*.html *.htm);;All files (*)"));
+    if (self && !path.isEmpty())
         m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
-}
-
-QPrinter& WebEngineView::printer()
-{
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-        m_printer->setPageMargins(QMarginsF(0.75, 0.75, 0.75, 0.75), QPageLayout::Inch);
-    }
-    return *m_printer;
 }
 
 void WebEngineView::print(bool withDialog)
 {
-    // The engine prints one document at a time and needs the printer until it is done.
-    if (m_printing)
-        return;
-    if (withDialog) {
-        QPrintDialog dialog(&printer(), this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
-    m_printing = true;
-    m_view->print(&printer());
+    m_printing->print(withDialog);
 }
 
 void WebEngineView::pageSetup()
 {
-    QPageSetupDialog dialog(&printer(), this);
-    dialog.exec();
+    m_printing->pageSetup();
 }
 
 void WebEngineView::printPreview()
 {
-    if (m_printing)
-        return;
-    QPrintPreviewDialog preview(&printer(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-        // The preview wants its pages painted before this returns; the engine prints
-        // asynchronously, so wait for it here.
-        QEventLoop loop;
-        connect(m_view, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-        m_printing = true;
-        m_view->print(target);
-        loop.exec();
-    });
-    preview.exec();
+    m_printing->printPreview();
 }
 
 void WebEngineView::properties()
 {
     QPointer<WebEngineView> self(this);
-    const QString title = locationName();
-    const QString address = locationUrl();
-    m_page->toHtml([self, title, address](const QString& html) {
-        if (!self)
+    EnginePrompts::PageProperties properties{locationName(), locationUrl(), 0};
+    m_page->toHtml([self, properties](const QString& html) mutable {
+        EnginePrompts* prompts = self ? self->m_profile.prompts() : nullptr;
+        if (!prompts)
             return;
-        auto* box = new QMessageBox(QMessageBox::Information, tr("Properties"),
-                                    tr("Title: %1\nAddress: %2\nSize: %3 bytes")
-                                        .arg(title, address)
-                                        .arg(html.toUtf8().size()),
-                                    QMessageBox::Ok, self);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        properties.bytes = html.toUtf8().size();
+        prompts->showProperties(self, properties);
     });
 }
 
 void WebEngineView::find()
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("Find"), tr("Find what:"), QLineEdit::Normal, m_lastFind, &ok);
-    if (!ok)
+    FileDialogs* dialogs = m_profile.fileDialogs();
+    if (!dialogs)
+        return;
+    QString text = m_lastFind;
+    QPointer<WebEngineView> self(this);
+    if (!dialogs->inputText(this, tr("Find"), tr("Find what:"), &text) || !self)
         return;
     m_lastFind = text;
     m_page->findText(text);
@@ -815,8 +622,6 @@ void WebEngineView::activateDocument()
 
 namespace {
 constexpr double kZoomFactors[] = {0.7, 0.85, 1.0, 1.2, 1.5};
-// Documents larger than this cannot be handed back to the engine as content.
-constexpr qsizetype kMaxRedecodeBytes = 1500 * 1024;
 }  // namespace
 
 int WebEngineView::zoomLevel() const
@@ -839,29 +644,7 @@ void WebEngineView::setZoomLevel(int level)
 void WebEngineView::reloadWithCharset(const QString& charset)
 {
     Engine::reloadWithCharset(charset);
-    const QUrl url = m_page->url();
-    // The bytes as the server sent them: a request for the same address, answered from the
-    // cache, read as one byte per character.
-    static const QString fetch = QStringLiteral(
-        "(function() { try { var x = new XMLHttpRequest(); x.open('GET', location.href, false);"
-        " x.overrideMimeType('text/plain; charset=x-user-defined'); x.send(null);"
-        " if (x.status && x.status !== 200) return null; var t = x.responseText, s = '';"
-        " for (var i = 0; i < t.length; i += 4096) {"
-        "  var c = []; for (var j = i; j < Math.min(t.length, i + 4096); ++j) c.push(t.charCodeAt(j) & 0xff);"
-        "  s += String.fromCharCode.apply(null, c); }"
-        " return btoa(s); } catch (e) { return null; } })()");
-    QPointer<WebEngineView> self(this);
-    m_page->runJavaScript(fetch, QWebEngineScript::ApplicationWorld, [self, charset, url](const QVariant& result) {
-        if (!self || self->m_page->url() != url)
-            return;
-        const QByteArray bytes = QByteArray::fromBase64(result.toString().toLatin1());
-        if (result.isNull() || bytes.size() > kMaxRedecodeBytes) {
-            self->m_page->settings()->setDefaultTextEncoding(charset);
-            self->m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
-            return;
-        }
-        self->m_page->setContent(bytes, QStringLiteral("text/html;charset=") + charset, url);
-    });
+    EngineCharsetReload::start(m_page, charset);
 }
 
 void WebEngineView::setCovered(bool covered)

@@ -23,15 +23,12 @@
 //   the parts that differ from the window the page now sits in. Qt reports nothing that maps
 //   to windowSetResizable or quit.
 //
-// What the engine leaves to its host, done here with the profile's prompts and shell:
-// - sign-in (HTTP and proxy): the prompts ask for a user name and password naming the site and
-//   its realm; a cancelled question cancels the request. Nothing typed is kept here.
-// - certificate errors are refused. The engine's error entry keeps the address and is shown as
-//   a certificate page saying what is wrong, with a link to go on. The link carries a token
-//   that only this page knows, works only from a click, and leads to one more question; a yes
-//   lets that host with that certificate chain through until the program closes.
-// - permission requests: asked per origin and feature, the answer kept for this run; nothing is
-//   granted without an answer.
+// What the engine leaves to its host, done with the profile's prompts, dialogs and shell:
+// - sign-ins, permission requests and links for other programs: EngineQuestions.
+// - certificate errors: CertificateErrors, whose page takes the place of the error entry.
+// - printing, page setup and the print preview: EnginePrinting.
+// - Save As and Find: the profile's common dialogs; Properties: the prompts.
+// - another character set: EngineCharsetReload.
 // - full screen asked by a page: the page moves into a full-screen window; Esc leaves.
 // - a renderer that crashed or was killed: a notice takes the page's place until it loads
 //   again (Refresh reloads it). A load running then ends as for any other load.
@@ -41,8 +38,7 @@
 //   its view disabled meanwhile; after a few in a row the user may stop the page's further
 //   dialogs until it loads a new document. A page that is not shown is answered at once.
 // - links of schemes the engine does not show (mailto:, ...), clicked or typed, never load in
-//   the page and report no navigation; they go to the shell once the user agrees, without a
-//   question for schemes the user allowed always.
+//   the page and report no navigation.
 #pragma once
 
 #include "platform/Engine.h"
@@ -51,12 +47,12 @@
 
 #include <memory>
 
+class CertificateErrors;
 class EngineFullScreen;
+class EnginePrinting;
 class EngineProfile;
-class QAuthenticator;
-class QPrinter;
+class EngineQuestions;
 class QStackedLayout;
-class QWebEngineCertificateError;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -119,21 +115,17 @@ public:
     EngineFullScreen* fullScreenWindow() const { return m_fullScreen.get(); }
     // The page's renderer stopped and the page shows that, until it loads again.
     bool stopped() const { return m_stopped; }
+    EnginePrinting& printing() const { return *m_printing; }
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onUrlChanged(const QUrl& url);
     // False for what must not load in the page.
     bool onNavigationRequest(const QUrl& url, int type, bool isMainFrame);
-    void onCertificateError(const QWebEngineCertificateError& error);
-    void onAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator, bool proxy, const QString& proxyHost);
-    void onFeaturePermissionRequested(const QUrl& origin, int feature);
     EnginePrompts::ScriptDialogAnswer onScriptDialog(const EnginePrompts::ScriptDialogRequest& request);
     void onFullScreenRequested(QWebEngineFullScreenRequest& request);
     void onRenderProcessTerminated(int status);
     void showErrorPage(const QWebEngineLoadingInfo& info);
-    void goOnToCertificateSite();
-    void openWithSystem(const QUrl& url);
     void showStopped(bool stopped);
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
     void onGeometryChangeRequested(const QRect& geometry);
@@ -141,7 +133,6 @@ private:
     void adoptNewWindow(QWebEngineNewWindowRequest& request);
     void reportCommandStates();
     void setLockState(int state);
-    QPrinter& printer();
 
     EngineProfile& m_profile;
     QWebEngineView* m_view = nullptr;
@@ -153,31 +144,20 @@ private:
     bool m_announced = false;
     // The geometry requests of a page being adopted repeat the new-window request's geometry.
     bool m_adopting = false;
-    bool m_printing = false;
     QString m_lastCompleted;
     int m_lockState = -1;
     int m_downloadControl = 0;
     bool m_formsAutoComplete = true;
     QString m_lastFind;
-    std::unique_ptr<QPrinter> m_printer;
 
     QStackedLayout* m_stack = nullptr;
     StoppedNotice* m_stoppedNotice = nullptr;
     bool m_stopped = false;
     std::unique_ptr<EngineFullScreen> m_fullScreen;
 
-    // The certificates refused during the load now running, and the one its page shows.
-    struct CertificateProblem {
-        QUrl url;
-        QByteArray chainDigest;
-        QString text;
-        bool overridable = false;
-    };
-    QList<CertificateProblem> m_certificateProblems;
-    CertificateProblem m_shownCertificate;
-    // The secret of the certificate page's link to go on; empty when there is no such link.
-    QString m_goOnToken;
-    bool m_askingGoOn = false;
+    std::unique_ptr<CertificateErrors> m_certificates;
+    std::unique_ptr<EngineQuestions> m_questions;
+    std::unique_ptr<EnginePrinting> m_printing;
 
     // Script dialogs: this page's in a row, and whether one is open now.
     ScriptDialogGate m_dialogGate;

@@ -5,15 +5,16 @@
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
 #include "mainwindow/MenuBar.h"
+#include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
-#include "platform/TfrmDownloads.h"
 #include "platform/WebEngineView.h"
 #include "support/HttpFixture.h"
 #include "support/ScriptedEnginePrompts.h"
 #include "support/SlowServer.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTcpServer>
 #include <QWebEnginePage>
@@ -116,10 +117,18 @@ TEST_F(EngineBrowser, DownloadsStillRunningAreAskedAboutAtExit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.runningCount() == 1 && slow.sentBytes() > 0; }, kWait));
     slow.hold();
     EngineDownload* download = downloads.downloads().at(0);
-    downloads.window()->hide();
+    // The main window's downloads window showed itself with the download.
+    TfrmDownloads* downloadsWindow = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TfrmDownloads*>(shown))
+            downloadsWindow = found;
+    ASSERT_NE(downloadsWindow, nullptr);
+    EXPECT_TRUE(downloadsWindow->isVisible());
+    EXPECT_EQ(downloadsWindow->rows().size(), 1);
+    downloadsWindow->hide();
     window->commands().runUpdates();
     command->trigger();
-    EXPECT_TRUE(downloads.window()->isVisible());
+    EXPECT_TRUE(downloadsWindow->isVisible());
 
     // No: the program stays, and so does the download.
     enginePrompts.cancelDownloadsAnswers = {false};

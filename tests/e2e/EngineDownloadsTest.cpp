@@ -1,7 +1,7 @@
 // Downloads with the real engine from local servers: the save question, progress, the downloads
 // window and what it offers, and files that exist already.
+#include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
-#include "platform/TfrmDownloads.h"
 #include "support/EngineFixture.h"
 #include "support/HttpFixture.h"
 #include "support/RealEngineWindowFixture.h"
@@ -60,6 +60,16 @@ private:
 
 class EngineDownloadsTest : public EngineFixture {
 protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        downloadsWindow = std::make_unique<TfrmDownloads>(downloads());
+    }
+    void TearDown() override
+    {
+        downloadsWindow.reset();
+        EngineFixture::TearDown();
+    }
     EngineDownloads& downloads() { return engineProfile->downloads(); }
     // The download that starts next, once the engine has it.
     EngineDownload* awaitDownload(int index = 0)
@@ -72,6 +82,8 @@ protected:
     {
         return QTest::qWaitFor([&] { return download->state() == state; }, kEngineWait);
     }
+
+    std::unique_ptr<TfrmDownloads> downloadsWindow;
 };
 
 TEST_F(EngineDownloadsTest, TenMegabytesArriveWholeWithTheirProgressShown)
@@ -92,7 +104,7 @@ TEST_F(EngineDownloadsTest, TenMegabytesArriveWholeWithTheirProgressShown)
 
     // Asked where to save, starting at the name in the download folder.
     EXPECT_EQ(prompts.saveQuestions, QStringList{QDir(downloadFolder()).filePath("big.bin")});
-    TfrmDownloads* window = downloads().window();
+    TfrmDownloads* window = downloadsWindow.get();
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(window->rows().size(), 1);
     DownloadRow* row = window->rows()[0];
@@ -205,7 +217,7 @@ TEST_F(EngineDownloadsTest, ARunningDownloadCanBeCancelledAndACancelledQuestionF
     ASSERT_NE(download, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return download->receivedBytes() > 0; }, kEngineWait));
     server.hold();
-    DownloadRow* row = downloads().window()->rows().value(0);
+    DownloadRow* row = downloadsWindow->rows().value(0);
     ASSERT_NE(row, nullptr);
     row->btnCancel->click();
     ASSERT_TRUE(waitForState(download, EngineDownload::State::Cancelled));

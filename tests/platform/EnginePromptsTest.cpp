@@ -128,3 +128,19 @@ TEST(DialogEnginePromptsTest, AlwaysIsOfferedOnlyWhenAsked)
         EXPECT_EQ(answer, offer ? EnginePrompts::SchemeAnswer::AlwaysOpen : EnginePrompts::SchemeAnswer::Open);
     }
 }
+
+TEST(DialogEnginePromptsTest, PropertiesShowThePagesTitleAsTextWithoutHoldingTheCaller)
+{
+    QWidget page;
+    page.show();
+    DialogEnginePrompts prompts;
+    // Returns at once: the box stays open beside the page.
+    prompts.showProperties(&page, {"<b>Bold</b> title", "http://127.0.0.1/a.html", 1234});
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = page.findChild<QMessageBox*>()) && box->isVisible(); }));
+    EXPECT_EQ(box->windowTitle(), "Properties");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), "Title: <b>Bold</b> title\nAddress: http://127.0.0.1/a.html\nSize: 1234 bytes");
+    PressEnter(box);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.findChild<QMessageBox*>() == nullptr; }));
+}

@@ -7,6 +7,7 @@
 #include "platform/EngineProfile.h"
 #include "platform/WebEngineView.h"
 #include "support/RecordingShell.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedEnginePrompts.h"
 #include "support/TempProfile.h"
 #include "support/Waits.h"
@@ -48,6 +49,7 @@ protected:
         QDir().mkpath(downloadFolder());
         engineProfile = std::make_unique<EngineProfile>(folder.folder());
         engineProfile->setPrompts(&prompts);
+        engineProfile->setFileDialogs(&fileDialogs);
         engineProfile->setShell(&shell);
         engineProfile->downloads().setFolder(downloadFolder());
     }
@@ -116,6 +118,7 @@ protected:
 
     TempProfile folder;
     ScriptedEnginePrompts prompts;
+    ScriptedFileDialogs fileDialogs;
     RecordingShell shell;
     std::unique_ptr<EngineProfile> engineProfile;
     std::deque<std::unique_ptr<WebEngineView>> views;

@@ -33,6 +33,7 @@ public:
     QStringList saveQuestions;         // the suggested paths
     QStringList replaceQuestions;
     QList<int> cancelDownloadsQuestions;
+    QStringList propertiesShown;       // "title|address|bytes"
     // "alert|message", "confirm|message" or "prompt|message|default", and "|offer-stop" when
     // the dialog offered to stop the page's dialogs.
     QStringList scriptQuestions;
@@ -72,6 +73,10 @@ public:
     {
         cancelDownloadsQuestions << running;
         return next(cancelDownloadsAnswers, false);
+    }
+    void showProperties(QWidget*, const PageProperties& properties) override
+    {
+        propertiesShown << properties.title + '|' + properties.address + '|' + QString::number(properties.bytes);
     }
     ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override
     {

@@ -1,4 +1,4 @@
-#include "platform/TfrmDownloads.h"
+#include "pages/TfrmDownloads.h"
 
 #include "platform/EngineDownloads.h"
 
@@ -67,7 +67,7 @@ void DownloadRow::update()
     btnShowInFolder->setVisible(done);
 }
 
-TfrmDownloads::TfrmDownloads(QWidget* parent) : QWidget(parent, Qt::Window)
+TfrmDownloads::TfrmDownloads(EngineDownloads& downloads, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("frmDownloads");
     setWindowTitle(tr("Downloads"));
@@ -84,6 +84,19 @@ TfrmDownloads::TfrmDownloads(QWidget* parent) : QWidget(parent, Qt::Window)
     m_list->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+
+    for (EngineDownload* download : downloads.downloads())
+        addDownload(download);
+    connect(&downloads, &EngineDownloads::added, this, [this](EngineDownload* download) {
+        addDownload(download);
+        showWindow();
+    });
+}
+
+void TfrmDownloads::showWindow()
+{
+    show();
+    raise();
 }
 
 void TfrmDownloads::addDownload(EngineDownload* download)

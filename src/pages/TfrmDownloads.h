@@ -1,5 +1,6 @@
 // The downloads window: one row for each download of this run, in the order they started, with
-// its name, progress, speed and time left, and the buttons for what can be done with it now.
+// its name, progress, speed and time left, and the buttons for what can be done with it now. It
+// follows the profile's downloads and shows itself when one starts.
 #pragma once
 
 #include <QFrame>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 class EngineDownload;
+class EngineDownloads;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -34,12 +36,16 @@ private:
 class TfrmDownloads : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmDownloads(QWidget* parent = nullptr);
+    // Lists the downloads of this run so far and every one that starts later.
+    explicit TfrmDownloads(EngineDownloads& downloads, QWidget* parent = nullptr);
 
-    void addDownload(EngineDownload* download);
+    // Shows the window in front.
+    void showWindow();
     QList<DownloadRow*> rows() const { return m_rows; }
 
 private:
+    void addDownload(EngineDownload* download);
+
     QVBoxLayout* m_list = nullptr;
     QLabel* m_empty = nullptr;
     QList<DownloadRow*> m_rows;
