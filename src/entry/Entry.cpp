@@ -177,8 +177,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     DesktopShell shell;
     engineProfile.setPrompts(&enginePrompts);
     engineProfile.setShell(&shell);
-    QtFileDialogs fileDialogs;
-    engineProfile.setFileDialogs(&fileDialogs);
+    engineProfile.setFileDialogs(&dialogs);
     WebEngineFactory engines(engineProfile);
     ctx.engines = &engines;
     ctx.shell = &shell;
