@@ -14,6 +14,7 @@
 class EngineDecisions;
 class EngineDownloads;
 class EnginePrompts;
+class ScriptDialogChannel;
 class QWebEngineProfile;
 class ShellOpener;
 
@@ -47,6 +48,8 @@ public:
     ShellOpener* shell() const { return m_shell; }
 
     EngineDecisions& decisions() const { return *m_decisions; }
+    // Where the pages' script dialogs ask without holding the program up.
+    ScriptDialogChannel& scriptDialogs() const { return *m_scriptDialogs; }
     EngineDownloads& downloads() const { return *m_downloads; }
 
 private:
@@ -57,6 +60,7 @@ private:
     EnginePrompts* m_prompts = nullptr;
     ShellOpener* m_shell = nullptr;
     std::unique_ptr<EngineDecisions> m_decisions;
+    std::unique_ptr<ScriptDialogChannel> m_scriptDialogs;
     // Goes before the profile, whose downloads it follows.
     std::unique_ptr<EngineDownloads> m_downloads;
 };

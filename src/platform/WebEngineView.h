@@ -38,8 +38,9 @@
 // - a load that ends on the engine's error page (unreachable, a server error without a page of
 //   its own): that page is replaced with the program's, the address stays.
 // - script dialogs (alert, confirm, prompt): asked through the prompts for this page alone,
-//   its view disabled meanwhile; after a few in a row the user may stop the page's further
-//   dialogs until it loads a new document. A page that is not shown is answered at once.
+//   its view disabled meanwhile, the program and other pages going on (ScriptDialogBridge);
+//   after a few in a row the user may stop the page's further dialogs until it loads a new
+//   document. A page that is not shown is answered at once.
 // - links of schemes the engine does not show (mailto:, ...), clicked or typed, never load in
 //   the page and report no navigation; they go to the shell once the user agrees, without a
 //   question for schemes the user allowed always.
@@ -47,7 +48,6 @@
 
 #include "platform/Engine.h"
 #include "platform/EnginePrompts.h"
-#include "platform/ScriptDialogGate.h"
 
 #include <memory>
 
@@ -62,6 +62,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class QWebEngineView;
+class ScriptDialogBridge;
 class StoppedNotice;
 
 class WebEngineView : public Engine {
@@ -179,9 +180,8 @@ private:
     QString m_goOnToken;
     bool m_askingGoOn = false;
 
-    // Script dialogs: this page's in a row, and whether one is open now.
-    ScriptDialogGate m_dialogGate;
-    int m_dialogsOpen = 0;
+    // Script dialogs: this page's in a row, and the one open now.
+    std::unique_ptr<ScriptDialogBridge> m_dialogs;
 };
 
 class WebEngineFactory : public EngineFactory {
