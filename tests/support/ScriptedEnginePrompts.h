@@ -73,6 +73,14 @@ public:
         cancelDownloadsQuestions << running;
         return next(cancelDownloadsAnswers, false);
     }
+    // The script dialogs asked without waiting (over the page's own channel); the others came
+    // through the engine's callback, which waits.
+    int scriptDialogsOpened = 0;
+    QObject* openScriptDialog(QWidget* page, const ScriptDialogRequest& request, ScriptDialogAnswered answered) override
+    {
+        ++scriptDialogsOpened;
+        return EnginePrompts::openScriptDialog(page, request, std::move(answered));
+    }
     ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override
     {
         using Kind = ScriptDialogRequest::Kind;
