@@ -16,6 +16,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
 #include "platform/Prompts.h"
+#include "platform/ScriptDialogChannel.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemLocale.h"
@@ -125,6 +126,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.startupInProgress = true;
     ConfigureEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterScriptDialogSchemes();
     BrowserApplication app(argc, argv);
     // Files that cannot be read or saved are said on the standard error and in the main window.
     FileProblemNotices fileProblems;

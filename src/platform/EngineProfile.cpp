@@ -2,6 +2,7 @@
 
 #include "platform/EngineDecisions.h"
 #include "platform/EngineDownloads.h"
+#include "platform/ScriptDialogChannel.h"
 
 #include <QDir>
 #include <QWebEngineProfile>
@@ -34,11 +35,13 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
 
     m_decisions = std::make_unique<EngineDecisions>(m_storageFolder + "allowed-schemes.txt");
     m_downloads = std::make_unique<EngineDownloads>(m_profile.get());
+    m_scriptDialogs = std::make_unique<ScriptDialogChannel>(m_profile.get());
 }
 
 EngineProfile::~EngineProfile()
 {
     m_downloads.reset();
+    m_scriptDialogs.reset();
 }
 
 void EngineProfile::setPrompts(EnginePrompts* prompts)

@@ -16,6 +16,7 @@ class EngineDecisions;
 class EngineDownloads;
 class EnginePrompts;
 class FileDialogs;
+class ScriptDialogChannel;
 class QWebEngineProfile;
 class ShellOpener;
 
@@ -52,6 +53,8 @@ public:
     ShellOpener* shell() const { return m_shell; }
 
     EngineDecisions& decisions() const { return *m_decisions; }
+    // Where the pages' script dialogs ask without holding the program up.
+    ScriptDialogChannel& scriptDialogs() const { return *m_scriptDialogs; }
     EngineDownloads& downloads() const { return *m_downloads; }
 
 private:
@@ -63,6 +66,7 @@ private:
     FileDialogs* m_fileDialogs = nullptr;
     ShellOpener* m_shell = nullptr;
     std::unique_ptr<EngineDecisions> m_decisions;
+    std::unique_ptr<ScriptDialogChannel> m_scriptDialogs;
     // Goes before the profile, whose downloads it follows.
     std::unique_ptr<EngineDownloads> m_downloads;
 };

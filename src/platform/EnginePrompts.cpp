@@ -15,7 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
+#include <utility>
 
 namespace {
 
@@ -137,12 +137,25 @@ public:
             m_text->setFocus();
         else
             buttons->button(QDialogButtonBox::Ok)->setFocus();
+        connect(this, &QDialog::finished, this, [this, kind = request.kind](int result) {
+            EnginePrompts::ScriptDialogAnswer answer;
+            answer.accepted = kind == Kind::Alert || result == QDialog::Accepted;
+            if (answer.accepted)
+                answer.text = text();
+            answer.stopDialogs = stop();
+            if (auto answered = std::exchange(m_answered, {}))
+                answered(answer);
+        });
     }
 
     QString text() const { return m_text ? m_text->text() : QString(); }
     bool stop() const { return m_stop && m_stop->isChecked(); }
 
+    // Called once, when the dialog closes; not when it is destroyed open.
+    void whenFinished(EnginePrompts::ScriptDialogAnswered answered) { m_answered = std::move(answered); }
+
 private:
+    EnginePrompts::ScriptDialogAnswered m_answered;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_stop = nullptr;
 };
@@ -151,7 +164,15 @@ private:
 // window hidden) or goes.
 class PageWatch : public QObject {
 public:
-    PageWatch(QWidget* page, QDialog* dialog) : m_dialog(dialog) { page->installEventFilter(this); }
+    // Goes with the dialog.
+    PageWatch(QWidget* page, QDialog* dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        page->installEventFilter(this);
+        connect(page, &QObject::destroyed, this, [this] {
+            if (m_dialog)
+                m_dialog->reject();
+        });
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -277,42 +298,50 @@ void DialogEnginePrompts::showProperties(QWidget* parent, const PageProperties& 
     box->open();
 }
 
-EnginePrompts::ScriptDialogAnswer DialogEnginePrompts::askScriptDialog(QWidget* page, const ScriptDialogRequest& request)
+QObject* EnginePrompts::openScriptDialog(QWidget* page, const ScriptDialogRequest& request, ScriptDialogAnswered answered)
 {
-    using Kind = ScriptDialogRequest::Kind;
-    QPointer<QWidget> pageGuard(page);
+    const ScriptDialogAnswer answer = askScriptDialog(page, request);
+    answered(answer);
+    return nullptr;
+}
+
+QObject* DialogEnginePrompts::openScriptDialog(QWidget* page, const ScriptDialogRequest& request,
+                                               ScriptDialogAnswered answered)
+{
     // Beside the page's own window, which is neither blocked nor owns the dialog's life: the
-    // dialog goes here, whatever happens to the window meanwhile.
-    QPointer<ScriptDialog> dialog = new ScriptDialog(page ? page->window() : nullptr, request);
+    // dialog goes once it is answered, whatever happens to the window meanwhile.
+    auto* dialog = new ScriptDialog(page ? page->window() : nullptr, request);
     dialog->setWindowFlag(Qt::Dialog);
     dialog->setWindowModality(Qt::NonModal);
-    ScriptDialogAnswer answer;
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(dialog, &QDialog::finished, &loop, [&](int result) {
-        answer.accepted = request.kind == Kind::Alert || result == QDialog::Accepted;
-        if (answer.accepted)
-            answer.text = dialog->text();
-        answer.stopDialogs = dialog->stop();
-        done = true;
-        loop.quit();
+    dialog->whenFinished([dialog, answered = std::move(answered)](const ScriptDialogAnswer& answer) {
+        dialog->hide();
+        dialog->deleteLater();
+        answered(answer);
     });
-    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    std::unique_ptr<PageWatch> watch;
-    if (page) {
-        watch = std::make_unique<PageWatch>(page, dialog);
-        QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
-    }
+    if (page)
+        new PageWatch(page, dialog);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    // The program quitting ends every loop, this one too.
-    if (!done)
+    return dialog;
+}
+
+EnginePrompts::ScriptDialogAnswer DialogEnginePrompts::askScriptDialog(QWidget* page, const ScriptDialogRequest& request)
+{
+    ScriptDialogAnswer answer;
+    bool done = false;
+    QEventLoop loop;
+    QPointer<QObject> dialog = openScriptDialog(page, request, [&](const ScriptDialogAnswer& given) {
+        answer = given;
+        done = true;
+        loop.quit();
+    });
+    if (dialog && !done) {
+        QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+        // The program quitting ends every loop, this one too.
         loop.exec();
-    if (!done)
-        answer = ScriptDialogAnswer{};
-    if (pageGuard && watch)
-        page->removeEventFilter(watch.get());
+    }
+    // Nothing of the dialog may call back into this frame once it returns.
     delete dialog.data();
-    return answer;
+    return done ? answer : ScriptDialogAnswer{};
 }

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // What a site may ask to use.
@@ -88,6 +90,13 @@ public:
     // Asked on behalf of the page's view. Only that page waits: other pages, hand-overs and the
     // main window go on, and the question ends as cancelled when the page goes or is hidden.
     virtual ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) = 0;
+    // The same question without waiting for it. answered is called once: when the user
+    // answers, or as cancelled when the question ends (the page is hidden or goes), later from
+    // the event loop or before this returns. The result is the open question, nullptr once
+    // answered; when it is destroyed before an answer, answered is not called. This one asks
+    // with askScriptDialog.
+    using ScriptDialogAnswered = std::function<void(const ScriptDialogAnswer&)>;
+    virtual QObject* openScriptDialog(QWidget* page, const ScriptDialogRequest& request, ScriptDialogAnswered answered);
 };
 
 // The program's questions: dialogs with the caption "Orvex Browser"; the safe answer is the
@@ -104,4 +113,6 @@ public:
     void showProperties(QWidget* parent, const PageProperties& properties) override;
     // A dialog beside the page's window, not modal: the page's view is disabled meanwhile.
     ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override;
+    // The same dialog; the event loop goes on.
+    QObject* openScriptDialog(QWidget* page, const ScriptDialogRequest& request, ScriptDialogAnswered answered) override;
 };

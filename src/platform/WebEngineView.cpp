@@ -10,6 +10,7 @@
 #include "platform/EnginePrompts.h"
 #include "platform/EngineQuestions.h"
 #include "platform/FileDialogs.h"
+#include "platform/ScriptDialogBridge.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -135,6 +136,7 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
         return self && self->onNavigationRequest(url, type, isMainFrame);
     });
     m_view->setPage(m_page);
+    m_dialogs = std::make_unique<ScriptDialogBridge>(profile, m_page, this, m_view);
     static_cast<Page*>(m_page)->setDialogHandler([this](const EnginePrompts::ScriptDialogRequest& request) {
         return onScriptDialog(request);
     });
@@ -190,7 +192,7 @@ WebEngineView::~WebEngineView()
     page->setDialogHandler({});
     // The page goes back into its view before the view goes.
     m_fullScreen.reset();
-    if (m_dialogsOpen > 0) {
+    if (m_dialogs->waiting()) {
         // A script dialog of this page is still on the stack: the engine returns into the page
         // once it ends, so the page goes only after that, from the event loop.
         page->setParent(nullptr);
@@ -323,11 +325,14 @@ bool WebEngineView::onNavigationRequest(const QUrl& url, int type, bool isMainFr
         QMetaObject::invokeMethod(questions, [questions, url] { questions->openWithSystem(url); }, Qt::QueuedConnection);
         return false;
     }
+    // The script dialogs' channel is for requests of the page's script, never a document.
+    if (IsScriptDialogScheme(url.scheme()))
+        return false;
     if (!isMainFrame)
         return true;
     // A new document of its own: its dialogs count afresh (the load's start may come after
     // its first scripts ran).
-    m_dialogGate.newDocument();
+    m_dialogs->newDocument();
     m_announced = true;
     // A server's redirect and a reload are parts of a navigation already announced.
     if (type == QWebEnginePage::NavigationTypeRedirect || type == QWebEnginePage::NavigationTypeReload)
@@ -342,7 +347,7 @@ void WebEngineView::onLoadingChanged(const QWebEngineLoadingInfo& info)
     if (!IsEngineScheme(info.url().scheme()))
         return;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        m_dialogGate.newDocument();
+        m_dialogs->newDocument();
         showStopped(false);
         m_certificates->loadStarted();
         m_loading = true;
@@ -416,27 +421,9 @@ void WebEngineView::showErrorPage(const QWebEngineLoadingInfo& info)
     m_page->runJavaScript(ErrorPages::replaceDocumentScript(page), QWebEngineScript::ApplicationWorld);
 }
 
-EnginePrompts::ScriptDialogAnswer WebEngineView::onScriptDialog(const EnginePrompts::ScriptDialogRequest& asked)
+EnginePrompts::ScriptDialogAnswer WebEngineView::onScriptDialog(const EnginePrompts::ScriptDialogRequest& request)
 {
-    EnginePrompts* prompts = m_profile.prompts();
-    // Answered at once: dialogs the user stopped, a second one while this page's first is
-    // open (from another frame), and those of a page no one can see (closing, or its window
-    // hidden).
-    if (!prompts || m_dialogGate.stopped() || m_dialogsOpen > 0 || !isVisible())
-        return {};
-    EnginePrompts::ScriptDialogRequest request = asked;
-    request.offerStop = m_dialogGate.opening();
-
-    ++m_dialogsOpen;
-    m_view->setEnabled(false);
-    QPointer<WebEngineView> self(this);
-    const EnginePrompts::ScriptDialogAnswer answer = prompts->askScriptDialog(this, request);
-    if (!self)
-        return {};
-    --m_dialogsOpen;
-    m_view->setEnabled(true);
-    m_dialogGate.closed(answer.stopDialogs && request.offerStop);
-    return answer;
+    return m_dialogs->askWaiting(request);
 }
 
 void WebEngineView::onFullScreenRequested(QWebEngineFullScreenRequest& request)

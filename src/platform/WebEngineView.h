@@ -35,15 +35,15 @@
 // - a load that ends on the engine's error page (unreachable, a server error without a page of
 //   its own): that page is replaced with the program's, the address stays.
 // - script dialogs (alert, confirm, prompt): asked through the prompts for this page alone,
-//   its view disabled meanwhile; after a few in a row the user may stop the page's further
-//   dialogs until it loads a new document. A page that is not shown is answered at once.
+//   its view disabled meanwhile, the program and other pages going on (ScriptDialogBridge);
+//   after a few in a row the user may stop the page's further dialogs until it loads a new
+//   document. A page that is not shown is answered at once.
 // - links of schemes the engine does not show (mailto:, ...), clicked or typed, never load in
 //   the page and report no navigation.
 #pragma once
 
 #include "platform/Engine.h"
 #include "platform/EnginePrompts.h"
-#include "platform/ScriptDialogGate.h"
 
 #include <memory>
 
@@ -58,6 +58,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class QWebEngineView;
+class ScriptDialogBridge;
 class StoppedNotice;
 
 class WebEngineView : public Engine {
@@ -159,9 +160,8 @@ private:
     std::unique_ptr<EngineQuestions> m_questions;
     std::unique_ptr<EnginePrinting> m_printing;
 
-    // Script dialogs: this page's in a row, and whether one is open now.
-    ScriptDialogGate m_dialogGate;
-    int m_dialogsOpen = 0;
+    // Script dialogs: this page's in a row, and the one open now.
+    std::unique_ptr<ScriptDialogBridge> m_dialogs;
 };
 
 class WebEngineFactory : public EngineFactory {

@@ -44,18 +44,25 @@ protected:
     }
 
     // Runs the steps one after the other, each when the one before reports done, from the
-    // event loop: a dialog's own loop runs them too.
+    // event loop (a dialog that waits in a loop of its own runs them too). Past the time, the
+    // dialogs are cancelled, so that a dialog that holds the event loop cannot hold the test.
     bool runSteps(std::vector<std::function<bool()>> steps)
     {
         size_t next = 0;
+        QElapsedTimer clock;
+        clock.start();
         QTimer driver;
         driver.setInterval(5);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             while (next < steps.size() && steps[next]())
                 ++next;
+            if (next < steps.size() && clock.elapsed() > 60000)
+                if (QDialog* dialog = OpenScriptDialog())
+                    dialog->reject();
         });
         driver.start();
-        const bool done = spinUntil([&] { return next == steps.size(); }, 60000);
+        const bool done = spinUntil([&] { return next == steps.size() || clock.elapsed() > 60000; }, 60000)
+            && next == steps.size();
         EXPECT_TRUE(done) << "stopped before step " << next;
         return done;
     }
@@ -72,6 +79,7 @@ TEST_F(ScriptDialogBrowser, WhileAPageAsksAHandOverOpensAndTheMainWindowCloses)
     QString message;
     bool viewDisabled = false;
     bool closed = false;
+    bool loadedWhileAsking = false;
     const bool done = runSteps({
         [&] {
             QDialog* dialog = OpenScriptDialog();
@@ -85,10 +93,10 @@ TEST_F(ScriptDialogBrowser, WhileAPageAsksAHandOverOpensAndTheMainWindowCloses)
             window->WMCopyData(server.url("/other.html").toString());
             return true;
         },
-        // The page is made at once; the engine loads it once the dialog is over (it holds its
-        // own work while any script dialog waits).
-        [&] { return window->pages().pageCount() == 2; },
+        // The page is made and loads while the dialog is still open.
+        [&] { return window->pages().pageCount() == 2 && server.hits("/other.html") == 1; },
         [&] {
+            loadedWhileAsking = OpenScriptDialog() != nullptr && server.hits("/after-alert") == 0;
             closed = window->close();
             return true;
         },
@@ -97,9 +105,9 @@ TEST_F(ScriptDialogBrowser, WhileAPageAsksAHandOverOpensAndTheMainWindowCloses)
     ASSERT_TRUE(done);
     EXPECT_EQ(message, "from the page");
     EXPECT_TRUE(viewDisabled);
+    EXPECT_TRUE(loadedWhileAsking);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(spinUntil([&] { return server.hits("/other.html") == 1; }));
 }
 
 TEST_F(ScriptDialogBrowser, ClosingThePageEndsItsDialogAndThePageGoes)

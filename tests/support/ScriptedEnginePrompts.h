@@ -78,6 +78,14 @@ public:
     {
         propertiesShown << properties.title + '|' + properties.address + '|' + QString::number(properties.bytes);
     }
+    // The script dialogs asked without waiting (over the page's own channel); the others came
+    // through the engine's callback, which waits.
+    int scriptDialogsOpened = 0;
+    QObject* openScriptDialog(QWidget* page, const ScriptDialogRequest& request, ScriptDialogAnswered answered) override
+    {
+        ++scriptDialogsOpened;
+        return EnginePrompts::openScriptDialog(page, request, std::move(answered));
+    }
     ScriptDialogAnswer askScriptDialog(QWidget* page, const ScriptDialogRequest& request) override
     {
         using Kind = ScriptDialogRequest::Kind;

@@ -1,5 +1,6 @@
 // Test entry: the program's own application object on the offscreen platform, for every test.
 #include "app/BrowserApplication.h"
+#include "platform/ScriptDialogChannel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterScriptDialogSchemes();
     BrowserApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
