@@ -81,7 +81,7 @@ struct StandardButton {
     int group;
 };
 
-// The standard buttons in their design order; nullptr items are separators.
+// The standard buttons in the order they stand on the bar; nullptr items are separators.
 const StandardButton kStandard[25] = {
     {"bBack", "actBack", "", "mBack", true, true, 1511},
     {"bForward", "actForward", "", "mForward", true, true, 1511},

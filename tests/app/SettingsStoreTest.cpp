@@ -2,6 +2,7 @@
 // read/write operations with their defaults.
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -20,18 +21,7 @@ namespace {
 
 const QString kMain = QString::fromLatin1(SettingsStore::kSection);
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 SettingsStore parsed(const QByteArray& bytes)
 {
@@ -205,7 +195,7 @@ TEST(SettingsFile, MissingFileIsEmptyAndFlushCreatesIt)
 
     store.setValue(kMain, QStringLiteral("Skin"), QStringLiteral("Nexos"));
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(readBytes(profile.settingsFile()), QByteArray("[Orvex Browser Settings]\r\nSkin=Nexos\r\n\r\n"));
+    EXPECT_EQ(ReadFileBytes(profile.settingsFile()), QByteArray("[Orvex Browser Settings]\r\nSkin=Nexos\r\n\r\n"));
 
     SettingsStore again(profile.settingsFile());
     again.load();
@@ -215,7 +205,7 @@ TEST(SettingsFile, MissingFileIsEmptyAndFlushCreatesIt)
 TEST(SettingsFile, LoadReplacesWhatWasInMemory)
 {
     TempProfile profile;
-    writeBytes(profile.settingsFile(), kHead + "a=file\r\n");
+    WriteFileBytes(profile.settingsFile(), kHead + "a=file\r\n");
     SettingsStore store(profile.settingsFile());
     store.setValue(kMain, QStringLiteral("stale"), QStringLiteral("1"));
     store.load();
@@ -226,13 +216,13 @@ TEST(SettingsFile, FlushIntoMissingFolderFailsAndKeepsMemory)
 {
     TempProfile profile;
     // A regular file where the folder should be: no write can succeed, not even as root.
-    writeBytes(profile.file("notafolder"), "x");
+    WriteFileBytes(profile.file("notafolder"), "x");
     SettingsStore store(profile.file("notafolder/obrowser.ini"));
     store.setValue(kMain, QStringLiteral("Skin"), QStringLiteral("Nexos"));
 
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.value(kMain, QStringLiteral("Skin")), QStringLiteral("Nexos"));
-    EXPECT_EQ(readBytes(profile.file("notafolder")), QByteArray("x"));
+    EXPECT_EQ(ReadFileBytes(profile.file("notafolder")), QByteArray("x"));
 }
 
 TEST(SettingsFile, FlushIntoReadOnlyFolderFails)
@@ -257,7 +247,7 @@ TEST(SettingsFile, FailedFlushLeavesThePreviousFileWhole)
 {
     TempProfile profile;
     const QByteArray previous = kHead + "Skin=Old\r\n\r\n";
-    writeBytes(profile.settingsFile(), previous);
+    WriteFileBytes(profile.settingsFile(), previous);
 
     SettingsStore store(profile.settingsFile());
     store.load();
@@ -274,14 +264,14 @@ TEST(SettingsFile, FailedFlushLeavesThePreviousFileWhole)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(flushed);
-    EXPECT_EQ(readBytes(profile.settingsFile()), previous);
+    EXPECT_EQ(ReadFileBytes(profile.settingsFile()), previous);
     EXPECT_EQ(store.value(kMain, QStringLiteral("Skin")).size(), 200000);
     // No half-written temporary file is left beside it.
     EXPECT_EQ(QDir(profile.folder()).entryList(QDir::Files), QStringList{QStringLiteral("obrowser.ini")});
 
     // Once there is room again the new content replaces the old one completely.
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(readBytes(profile.settingsFile()), store.serialize());
+    EXPECT_EQ(ReadFileBytes(profile.settingsFile()), store.serialize());
 }
 
 // ---- The process-wide store ----------------------------------------------------------------
@@ -292,10 +282,10 @@ protected:
 
     void open(const QByteArray& contents)
     {
-        writeBytes(m_profile.settingsFile(), contents);
+        WriteFileBytes(m_profile.settingsFile(), contents);
         OpenSettings(m_profile.settingsFile());
     }
-    QByteArray onDisk() const { return readBytes(m_profile.settingsFile()); }
+    QByteArray onDisk() const { return ReadFileBytes(m_profile.settingsFile()); }
 
     TempProfile m_profile;
 };
@@ -377,14 +367,14 @@ TEST_F(SettingsGlobal, OpenReplacesTheOpenStoreWithTheNewFile)
 {
     open(kHead + "Skin=First\r\n\r\n");
     const QString second = m_profile.file("second.ini");
-    writeBytes(second, kHead + "Skin=Second\r\n\r\n");
+    WriteFileBytes(second, kHead + "Skin=Second\r\n\r\n");
     OpenSettings(second);
     EXPECT_EQ(ReadSetting(QStringLiteral("Skin")), QStringLiteral("Second"));
 }
 
 TEST_F(SettingsGlobal, FlushFailureIsSilentAndMemoryStaysUsable)
 {
-    writeBytes(m_profile.file("blocker"), "x");
+    WriteFileBytes(m_profile.file("blocker"), "x");
     OpenSettings(m_profile.file("blocker/obrowser.ini"));
     WriteSetting(QStringLiteral("Skin"), QStringLiteral("Aqua"));
     FlushSettings();

@@ -1,5 +1,6 @@
 #include "platform/FileRegistry.h"
 
+#include "support/FileBytes.h"
 #include "support/TempProfile.h"
 
 #include <QFile>
@@ -12,18 +13,7 @@ namespace {
 
 const QString kMain = RegistryKey::EngineMain;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 class FileRegistryTest : public ::testing::Test {
 protected:
@@ -60,7 +50,7 @@ TEST_F(FileRegistryTest, NamesAndValuesRoundTripThroughTheFile)
     EXPECT_EQ(other.valueNames(kMain), expectedNames);
 
     // The file stays readable by hand.
-    const QByteArray text = ReadAll(profile.registryFile());
+    const QByteArray text = ReadFileBytes(profile.registryFile());
     EXPECT_TRUE(text.contains("[" + kMain.toUtf8() + "]\n"));
     EXPECT_TRUE(text.contains("\nStart Page=http://example.com/?a=b&c=%2541\n"));
 }
@@ -84,8 +74,8 @@ TEST_F(FileRegistryTest, KeyPathsAndValueNamesMatchWithoutCaseAndKeepTheirSpelli
     EXPECT_EQ(registry.readString("Hkey_Current_User\\software\\ORVEX\\main", "start page"),
               std::optional<QString>("b"));
     EXPECT_EQ(registry.valueNames("HKEY_CURRENT_USER\\Software\\Orvex\\Main"), QStringList{"Start Page"});
-    EXPECT_TRUE(ReadAll(profile.registryFile()).contains("[HKEY_CURRENT_USER\\Software\\Orvex\\Main]"));
-    EXPECT_FALSE(ReadAll(profile.registryFile()).contains("MAIN]"));
+    EXPECT_TRUE(ReadFileBytes(profile.registryFile()).contains("[HKEY_CURRENT_USER\\Software\\Orvex\\Main]"));
+    EXPECT_FALSE(ReadFileBytes(profile.registryFile()).contains("MAIN]"));
 
     // '/' is part of a key name, not a separator.
     ASSERT_TRUE(registry.writeString("HKEY_CURRENT_USER\\Software\\A/B", "v", "slash"));
@@ -136,7 +126,7 @@ TEST_F(FileRegistryTest, MissingFileHasNoKeysAndIsNotCreatedByFailedDeletes)
 
 TEST_F(FileRegistryTest, ReadsAFileEditedByHand)
 {
-    WriteAll(profile.registryFile(),
+    WriteFileBytes(profile.registryFile(),
              "; edited by hand\r\n"
              "[HKEY_CURRENT_USER\\Software\\Orvex]\r\n"
              "@=default\r\n"
@@ -160,7 +150,7 @@ TEST_F(FileRegistryTest, UnusableFileFailsWithoutHarm)
 {
     // A file where the folder should be: nothing can be created below it.
     const QString blocker = profile.root() + "/blocker";
-    WriteAll(blocker, "x");
+    WriteFileBytes(blocker, "x");
     FileRegistry underFile(blocker + "/Orvex Browser/registry.ini");
     EXPECT_FALSE(underFile.writeString(kMain, "Start Page", "x"));
     EXPECT_FALSE(underFile.readString(kMain, "Start Page").has_value());
@@ -210,7 +200,7 @@ TEST_F(FileRegistryTest, EveryLineEndReadsAlikeAndAChangeKeepsEveryValue)
     const QString typed = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs";
     for (const QByteArray eol : {QByteArray("\r"), QByteArray("\n"), QByteArray("\r\n")}) {
         SCOPED_TRACE(eol.toHex().toStdString());
-        WriteAll(profile.registryFile(), "[" + kMain.toUtf8() + "]" + eol + "Start Page=http://start.example/" + eol
+        WriteFileBytes(profile.registryFile(), "[" + kMain.toUtf8() + "]" + eol + "Start Page=http://start.example/" + eol
                                              + "Other=1" + eol + eol + "[" + typed.toUtf8() + "]" + eol
                                              + "Url1=http://a.example/" + eol);
         FileRegistry reader(profile.registryFile());
@@ -238,7 +228,7 @@ TEST_F(FileRegistryTest, AFileOfManyValuesIsReadOnceAndLinearly)
         text += "Url" + QByteArray::number(i) + "=http://site" + QByteArray::number(i) + ".example/\n";
     // The same key again, spelled otherwise: its values join the first.
     text += "[" + typed.toLower().toUtf8() + "]\nURL7=http://later.example/\n";
-    WriteAll(profile.registryFile(), text);
+    WriteFileBytes(profile.registryFile(), text);
 
     for (int round = 0; round < 4; ++round)
         for (int i = 1; i <= 25; ++i)
@@ -277,7 +267,7 @@ TEST_F(FileRegistryTest, OnlyRealChangesAreWrittenAndOtherWritersAreSeen)
     ASSERT_TRUE(FileRegistry(profile.registryFile()).writeString(kMain, "Start Page", "http://two.example/"));
     EXPECT_EQ(registry.readString(kMain, "Start Page"), std::optional<QString>("http://two.example/"));
     // Edited by hand, in place.
-    WriteAll(profile.registryFile(), "[" + kMain.toUtf8() + "]\nStart Page=http://three.example/\n");
+    WriteFileBytes(profile.registryFile(), "[" + kMain.toUtf8() + "]\nStart Page=http://three.example/\n");
     EXPECT_EQ(registry.readString(kMain, "Start Page"), std::optional<QString>("http://three.example/"));
     // Removed: no keys.
     ASSERT_TRUE(QFile::remove(profile.registryFile()));

@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "support/DeviceNodes.h"
+#include "support/FileBytes.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -15,18 +16,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 class SafeFileTest : public ::testing::Test {
 protected:
@@ -73,10 +63,10 @@ private:
 TEST_F(SafeFileTest, WritesReplaceTheFileAndKeepItsPermissions)
 {
     const QString file = path("list.dat");
-    WriteAll(file, "old");
+    WriteFileBytes(file, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
     ASSERT_TRUE(WriteFileAtomically(file, "new contents").ok());
-    EXPECT_EQ(ReadAll(file), "new contents");
+    EXPECT_EQ(ReadFileBytes(file), "new contents");
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -89,7 +79,7 @@ TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce)
 {
     const QString file = path("pages.dat");
     const QByteArray old(4000, 'o');
-    WriteAll(file, old);
+    WriteFileBytes(file, old);
     {
         FileSizeLimit limit(1000);
         const FileWriteResult first = WriteFileAtomically(file, QByteArray(5000, 'n'));
@@ -97,7 +87,7 @@ TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce)
         EXPECT_FALSE(first.error.isEmpty());
         EXPECT_FALSE(WriteFileAtomically(file, QByteArray(6000, 'n')).ok());
     }
-    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(ReadFileBytes(file), old);
     EXPECT_EQ(QDir(profile.folder()).entryList(QDir::Files), QStringList{"pages.dat"});
     ASSERT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
     EXPECT_TRUE(reports.first().contains("pages.dat"));
@@ -107,12 +97,12 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreReplaced)
 {
     // A link to a regular file is written through, and stays a link.
     const QString real = path("real.ini");
-    WriteAll(real, "old");
+    WriteFileBytes(real, "old");
     const QString link = path("link.ini");
     ASSERT_TRUE(QFile::link(real, link));
     ASSERT_TRUE(WriteFileAtomically(link, "new").ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(ReadFileBytes(real), "new");
 
     // Devices, FIFOs, folders and dangling links are refused and left as they are.
     const QString device = path("device.dat");
@@ -142,7 +132,7 @@ TEST_F(SafeFileTest, OnlyRegularFilesAreReplaced)
 TEST_F(SafeFileTest, ReadsTakeRegularFilesOnlyWithoutWaitingAndWithinTheBound)
 {
     const QString file = path("small.dat");
-    WriteAll(file, "0123456789");
+    WriteFileBytes(file, "0123456789");
     const QString fifo = path("fifo.dat");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString zero = path("zero.dat");
