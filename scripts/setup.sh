@@ -5,7 +5,7 @@ set -euo pipefail
 
 ORVEX_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-tools-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-tools-dev libgl-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   openssl fonts-dejavu-core
 )
