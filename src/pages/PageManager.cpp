@@ -753,7 +753,7 @@ void PageManager::registerCommands(CommandTable& commands)
         {"actSelectAll", [](Engine* e) { e->edit(Engine::EditCommand::SelectAll); }},
     };
     for (const auto& [name, run] : document) {
-        commands.onExecute(name, withActive([run](TfrmPage* p) {
+        commands.onExecute(name, withActive([run = run](TfrmPage* p) {
             try {
                 run(p->WB());
             } catch (...) {
