@@ -8,6 +8,7 @@ ORVEX_PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-tools-dev libgl-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   openssl fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 orvex_install_missing() {

@@ -17,7 +17,8 @@ QString ShortenForMenu(const QString& text, int n)
 
 QString StripQuotes(const QString& text)
 {
-    QString s = text;
+    // Narrowed as a view: a hand-over of a million quotes is one pass, not a copy per quote.
+    QStringView s(text);
     qsizetype start = 0;
     while (start < s.size() && s.at(start) == QLatin1Char(' '))
         ++start;
@@ -28,7 +29,7 @@ QString StripQuotes(const QString& text)
         else
             s = s.mid(1);
     }
-    return s;
+    return s.size() == text.size() ? text : s.toString();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "mainwindow/HomeMenu.h"
 
+#include "app/HomePages.h"
 #include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
 #include "pages/PageArrangement.h"
@@ -33,13 +34,7 @@ QStringList HomeMenu::readHomePages(bool* exists) const
                                           + QStringLiteral(" The extra home pages are not shown."));
         return lines;
     }
-    ForEachLine(file.bytes, [&lines](QByteArrayView raw) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (!line.isEmpty())
-            lines << line;
-        return true;
-    });
-    return lines;
+    return ParseHomePages(file.bytes);
 }
 
 void HomeMenu::RebuildHomeMenu(bool enableOpenAllHome)

@@ -88,6 +88,10 @@ TfrmOrvexBrowser::~TfrmOrvexBrowser()
         FormDestroy();
     } catch (...) {
     }
+    // The pages go while the window and its page area are still whole: a closing page asks both
+    // (which page is active, whether the program is shutting down), and once the window's own
+    // destructor has run, neither of them is there to answer.
+    qDeleteAll(m_mdi->subWindowList());
 }
 
 // ---------------------------------------------------------------------------------------------

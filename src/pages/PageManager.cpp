@@ -505,7 +505,7 @@ void PageManager::registerDocumentCommands(CommandTable& commands)
         {"actSelectAll", [](Engine* e) { e->edit(Engine::EditCommand::SelectAll); }},
     };
     for (const auto& [name, run] : document) {
-        commands.onExecute(name, [this, run] {
+        commands.onExecute(name, [this, run = run] {
             if (TfrmPage* page = activePage()) {
                 try {
                     run(page->WB());

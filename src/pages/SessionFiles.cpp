@@ -50,17 +50,12 @@ bool hasControlCharacters(const QString& text)
 }
 }  // namespace
 
-LinesRead ReadLines(const QString& path, int keep, bool fromEnd, qint64 maxBytes)
+LinesRead ParseLines(const QByteArray& bytes, int keep, bool fromEnd)
 {
     LinesRead result;
-    const FileReadResult file = ReadRegularFile(path, maxBytes);
-    result.status = file.status;
-    result.error = file.error;
-    if (!file.ok())
-        return result;
-
+    result.status = FileStatus::Ok;
     std::deque<QString> kept;
-    ForEachLine(file.bytes, [&](QByteArrayView raw) {
+    ForEachLine(bytes, [&](QByteArrayView raw) {
         if (isDamaged(raw)) {
             ++result.damaged;
             kept.emplace_back();
@@ -82,8 +77,20 @@ LinesRead ReadLines(const QString& path, int keep, bool fromEnd, qint64 maxBytes
     for (QString& line : kept)
         result.lines.append(std::move(line));
     if (result.damaged > 0)
-        result.bytes = file.bytes;
+        result.bytes = bytes;
     return result;
+}
+
+LinesRead ReadLines(const QString& path, int keep, bool fromEnd, qint64 maxBytes)
+{
+    const FileReadResult file = ReadRegularFile(path, maxBytes);
+    if (!file.ok()) {
+        LinesRead result;
+        result.status = file.status;
+        result.error = file.error;
+        return result;
+    }
+    return ParseLines(file.bytes, keep, fromEnd);
 }
 
 void ReportDamagedLines(const QString& path, const QByteArray& bytes, int damaged)
@@ -117,15 +124,11 @@ bool WriteLines(const QString& path, const QStringList& lines)
     return WriteFileAtomically(path, SerializeLines(lines)).ok();
 }
 
-PageListRead ReadPageList(const QString& path)
+PageListRead ParsePageList(const QByteArray& bytes)
 {
     PageListRead result;
-    FileReadResult file = ReadRegularFile(path, SessionLimits::kMaxPagesFileBytes);
-    result.status = file.status;
-    result.error = file.error;
-    if (!file.ok())
-        return result;
-    ForEachLine(file.bytes, [&](QByteArrayView raw) {
+    result.status = FileStatus::Ok;
+    ForEachLine(bytes, [&](QByteArrayView raw) {
         if (isDamaged(raw)) {
             ++result.damaged;
             return true;
@@ -147,8 +150,20 @@ PageListRead ReadPageList(const QString& path)
         return true;
     });
     if (result.damaged > 0 && result.readable())
-        result.bytes = std::move(file.bytes);
+        result.bytes = bytes;
     return result;
+}
+
+PageListRead ReadPageList(const QString& path)
+{
+    const FileReadResult file = ReadRegularFile(path, SessionLimits::kMaxPagesFileBytes);
+    if (!file.ok()) {
+        PageListRead result;
+        result.status = file.status;
+        result.error = file.error;
+        return result;
+    }
+    return ParsePageList(file.bytes);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ struct LinesRead {
 // the lines around it keep their places. `keep` is the most lines returned: the first ones, or
 // with `fromEnd` the last ones, dropped in pairs from the front.
 LinesRead ReadLines(const QString& path, int keep, bool fromEnd, qint64 maxBytes = kMaxDataFileBytes);
+// The same for the bytes of a file that could be read.
+LinesRead ParseLines(const QByteArray& bytes, int keep, bool fromEnd);
 // The text of a list: each line ended by CR LF, UTF-8; a line break inside an entry becomes a
 // space, so that one entry is always one line.
 QByteArray SerializeLines(const QStringList& lines);
@@ -71,6 +73,8 @@ struct PageListRead {
     bool readable() const { return status == FileStatus::Ok || status == FileStatus::Missing; }
 };
 PageListRead ReadPageList(const QString& path);
+// The same for the bytes of a file that could be read (Ok, or TooLarge for too many pages).
+PageListRead ParsePageList(const QByteArray& bytes);
 // Tells the user that damaged lines of the file were skipped, and keeps the file as it was
 // beside it ("<name>.damaged"), so that the next write of the list loses nothing for good.
 void ReportDamagedLines(const QString& path, const QByteArray& bytes, int damaged);

@@ -258,6 +258,11 @@ enum class Outcome { Unchanged, Changed, Refused };
 
 }  // namespace
 
+QByteArray RegistryTextAsWritten(const QByteArray& bytes)
+{
+    return Serialize(Parse(bytes));
+}
+
 struct FileRegistry::Contents {
     bool loaded = false;
     Stamp stamp;

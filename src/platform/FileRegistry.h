@@ -37,3 +37,7 @@ private:
     QString m_path;
     mutable std::unique_ptr<Contents> m_contents;
 };
+
+// The text the registry writes back for a file holding `bytes`: every key and value it reads
+// from them, in file order, in the registry's own spelling.
+QByteArray RegistryTextAsWritten(const QByteArray& bytes);

@@ -14,7 +14,11 @@ QString ReadInternetShortcut(const QString& path)
         ReportFileProblem(path, UnreadableFileText(path, file.error));
         return QString();
     }
-    QByteArrayView text = file.bytes;
+    return ParseInternetShortcut(file.bytes);
+}
+
+QString ParseInternetShortcut(QByteArrayView text)
+{
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
     bool inSection = false;

@@ -1,12 +1,15 @@
 // The desktop shell: Internet-shortcut files (INI text: [InternetShortcut] URL=...).
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 
 // The address an Internet-shortcut file points to; empty when it cannot be read (a file that is
 // not a regular one, or too large, is told to the user as a file problem).
 QString ReadInternetShortcut(const QString& path);
+// The address in the text of an Internet-shortcut file; empty when it names none.
+QString ParseInternetShortcut(QByteArrayView text);
 
 // Opens documents and addresses with the programs the desktop chooses (help files, mail links).
 class ShellOpener {

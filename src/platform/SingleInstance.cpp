@@ -200,21 +200,41 @@ void SingleInstance::onNewConnection()
     }
 }
 
+QByteArray HandOverMessage(const QString& text)
+{
+    QByteArray data = text.toUtf8();
+    // The NUL ends the text; one inside it would cut it short on the other side.
+    const qsizetype nul = data.indexOf('\0');
+    if (nul >= 0)
+        data.truncate(nul);
+    data.append('\0');
+    return data;
+}
+
+HandOverStep TakeHandOverChunk(QByteArray& buffer, QByteArrayView chunk, qsizetype maxBytes)
+{
+    const qsizetype nul = chunk.indexOf('\0');
+    const qsizetype taken = nul < 0 ? chunk.size() : nul;
+    if (buffer.size() + taken > maxBytes)
+        return HandOverStep::TooLong;
+    buffer.append(chunk.data(), taken);
+    return nul < 0 ? HandOverStep::More : HandOverStep::Complete;
+}
+
 void SingleInstance::readFrom(QLocalSocket* socket)
 {
     auto it = m_buffers.find(socket);
     if (it == m_buffers.end())
         return;
-    const QByteArray chunk = socket->readAll();
-    const qsizetype nul = chunk.indexOf('\0');
-    const qsizetype taken = nul < 0 ? chunk.size() : nul;
-    if (it->size() + taken > kMaxTextBytes) {
+    switch (TakeHandOverChunk(*it, socket->readAll(), kMaxTextBytes)) {
+    case HandOverStep::TooLong:
         drop(socket);
         return;
-    }
-    it->append(chunk.constData(), taken);
-    if (nul < 0)
+    case HandOverStep::More:
         return;
+    case HandOverStep::Complete:
+        break;
+    }
 
     const QString text = QString::fromUtf8(*it);
     m_buffers.erase(it);
@@ -249,12 +269,7 @@ bool SingleInstance::handOver(const QString& text, int waitMs)
     if (!connected || !PeerIsCurrentUser(socket.socketDescriptor()))
         return false;
 
-    QByteArray data = text.toUtf8();
-    // The NUL ends the text; one inside it would cut it short on the other side.
-    const qsizetype nul = data.indexOf('\0');
-    if (nul >= 0)
-        data.truncate(nul);
-    data.append('\0');
+    const QByteArray data = HandOverMessage(text);
     if (socket.write(data) != data.size())
         return false;
     while (socket.bytesToWrite() > 0) {

@@ -69,3 +69,12 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };
+
+// The hand-over's framing: a later start sends its text as UTF-8 up to its first NUL, then one
+// NUL.
+QByteArray HandOverMessage(const QString& text);
+// Adds a received chunk to the bytes of one connection's text. Complete once the NUL came
+// (`buffer` then holds the text's bytes; what follows the NUL is not taken); TooLong when the
+// text would pass `maxBytes`.
+enum class HandOverStep { More, Complete, TooLong };
+HandOverStep TakeHandOverChunk(QByteArray& buffer, QByteArrayView chunk, qsizetype maxBytes);
