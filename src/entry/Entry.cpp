@@ -147,6 +147,20 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         return 1;
     }
 
+    // Later starts are heard from now on, not only once the main window exists: they need not
+    // wait for the engine and the window, and their texts wait in the pending list.
+    QMetaObject::Connection queueTexts =
+        QObject::connect(&instance, &SingleInstance::textReceived, &app, [&ctx](const QString& text) {
+            if (text.isEmpty())
+                return;
+            if (!ctx.pendingUrls)
+                ctx.pendingUrls.emplace();
+            ctx.pendingUrls->append(text);
+        });
+    instance.listen();
+    if (hooks.listening)
+        hooks.listening();
+
     // The folders, before anything reads or writes a file.
     ctx.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/');
     ctx.profileFolder = ResolveProfileFolder(
@@ -218,10 +232,10 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         TfrmOrvexBrowser window(ctx);
         fileProblems.attach(&window, window.tbtStatus()->fpStatusText);
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfrmOrvexBrowser::BringForward);
+        QObject::disconnect(queueTexts);
         QObject::connect(&instance, &SingleInstance::textReceived, &window, &TfrmOrvexBrowser::WMCopyData);
         QObject::connect(&window, &TfrmOrvexBrowser::closeAccepted, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        instance.listen();
         if (hooks.mainWindowCreated)
             hooks.mainWindowCreated(window);
         if (withoutHandOver) {

@@ -135,6 +135,27 @@ TEST_F(HandOverLoad, AHundredStartsWhileTheFirstStartsEachOpenOnce)
     EXPECT_EQ(first.linesStartingWith("OPEN:").value(0), url(1));
 }
 
+TEST_F(HandOverLoad, AHundredStartsEndWhileTheFirstIsBusyBeforeItsWindow)
+{
+    QProcessEnvironment env = firstEnvironment();
+    env.insert("ORVEX_HOST_HOLD_BEFORE_WINDOW", "1");
+    ProgramRun first(home, InstanceHostBinary(), {url(1)}, env);
+    ASSERT_TRUE(spinUntil([&] { return first.lines().contains("LISTENING"); }));
+    // Nothing of the first instance runs: the later starts' texts must wait for it, not they.
+    startLater(OrvexBinary(), 2, kLaterStarts);
+    ASSERT_TRUE(spinUntil([&] { return running() == 0; }));
+    EXPECT_EQ(failedLater().join('\n').toStdString(), "");
+    EXPECT_TRUE(first.linesStartingWith("OPEN:").isEmpty());
+
+    first.send("GO");
+    ASSERT_TRUE(spinUntil([&] { return first.lines().contains("READY"); }));
+    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }))
+        << first.lines().filter("LOADED:").join(' ').toStdString();
+    expectEachOpenedOnce(first, 1, kLaterStarts);
+    // Its own address first, then the handed-over ones.
+    EXPECT_EQ(first.linesStartingWith("OPEN:").value(0), url(1));
+}
+
 TEST_F(HandOverLoad, AHundredStartsWhileTheFirstRunsEachOpenOnce)
 {
     ProgramRun first(home, InstanceHostBinary(), {}, firstEnvironment());
