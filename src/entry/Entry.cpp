@@ -22,14 +22,15 @@
 #include "platform/SystemLocale.h"
 #include "platform/WebEngineView.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -60,11 +61,13 @@ InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, b
     }
     if (claim == SingleInstance::Claim::Taken)
         return InstanceOutcome::First;
-    if (instance.handOver(text))
+    // The patience is the whole wait of this start, the first attempt and its connects included
+    // (a hand-over connects at most twice).
+    const QDeadlineTimer patience(kHandOverPatienceMs);
+    const auto connectMs = [&patience] { return int(std::min<qint64>(1000, patience.remainingTime() / 2)); };
+    if (instance.handOver(text, 500, connectMs()))
         return InstanceOutcome::HandedOver;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kHandOverPatienceMs) {
+    while (patience.remainingTime() > kHandOverRetryMs) {
         QThread::msleep(kHandOverRetryMs);
         // The other instance ended meanwhile: this one takes its place.
         claim = instance.tryClaim();
@@ -74,7 +77,7 @@ InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, b
             *withoutHandOver = true;
             return InstanceOutcome::First;
         }
-        if (instance.handOver(text, 0))
+        if (instance.handOver(text, 0, connectMs()))
             return InstanceOutcome::HandedOver;
     }
     return InstanceOutcome::NoAnswer;
