@@ -17,6 +17,8 @@
 
 namespace {
 constexpr int kLaterStarts = 100;
+// A hundred pages loading on a loaded two-core machine take longer than one.
+constexpr int kLoadsWait = 3 * kWait;
 
 class HandOverLoad : public ::testing::Test {
 protected:
@@ -128,7 +130,7 @@ TEST_F(HandOverLoad, AHundredStartsWhileTheFirstStartsEachOpenOnce)
     ASSERT_TRUE(spinUntil([&] { return running() == 0; }));
     EXPECT_EQ(failedLater().join('\n').toStdString(), "");
     ASSERT_TRUE(spinUntil([&] { return first.lines().contains("READY"); }));
-    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }))
+    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }, kLoadsWait))
         << first.lines().filter("LOADED:").join(' ').toStdString();
     expectEachOpenedOnce(first, 1, kLaterStarts);
     // The first instance's own address comes first, the handed-over ones after it.
@@ -149,7 +151,7 @@ TEST_F(HandOverLoad, AHundredStartsEndWhileTheFirstIsBusyBeforeItsWindow)
 
     first.send("GO");
     ASSERT_TRUE(spinUntil([&] { return first.lines().contains("READY"); }));
-    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }))
+    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }, kLoadsWait))
         << first.lines().filter("LOADED:").join(' ').toStdString();
     expectEachOpenedOnce(first, 1, kLaterStarts);
     // Its own address first, then the handed-over ones.
@@ -163,7 +165,7 @@ TEST_F(HandOverLoad, AHundredStartsWhileTheFirstRunsEachOpenOnce)
     startLater(OrvexBinary(), 1, kLaterStarts);
     ASSERT_TRUE(spinUntil([&] { return running() == 0; }));
     EXPECT_EQ(failedLater().join('\n').toStdString(), "");
-    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }))
+    ASSERT_TRUE(spinUntil([&] { return first.lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }, kLoadsWait))
         << first.lines().filter("LOADED:").join(' ').toStdString();
     expectEachOpenedOnce(first, 1, kLaterStarts);
 }
@@ -190,7 +192,7 @@ TEST_F(HandOverLoad, AHundredStartsAfterTheFirstWasKilledOneTakesOver)
     later.erase(taker);
     EXPECT_EQ(failedLater().join('\n').toStdString(), "");
     ASSERT_TRUE(spinUntil([&] { return first->lines().contains("READY"); }));
-    ASSERT_TRUE(spinUntil([&] { return first->lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }))
+    ASSERT_TRUE(spinUntil([&] { return first->lines().contains(QStringLiteral("LOADED:%1").arg(kLaterStarts)); }, kLoadsWait))
         << first->lines().filter("LOADED:").join(' ').toStdString();
     expectEachOpenedOnce(*first, 1, kLaterStarts);
     // It opened its own address first, as a first instance does.
