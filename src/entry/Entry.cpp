@@ -22,14 +22,15 @@
 #include "platform/SystemLocale.h"
 #include "platform/WebEngineView.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -60,11 +61,13 @@ InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, b
     }
     if (claim == SingleInstance::Claim::Taken)
         return InstanceOutcome::First;
-    if (instance.handOver(text))
+    // The patience is the whole wait of this start, the first attempt and its connects included
+    // (a hand-over connects at most twice).
+    const QDeadlineTimer patience(kHandOverPatienceMs);
+    const auto connectMs = [&patience] { return int(std::min<qint64>(1000, patience.remainingTime() / 2)); };
+    if (instance.handOver(text, 500, connectMs()))
         return InstanceOutcome::HandedOver;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kHandOverPatienceMs) {
+    while (patience.remainingTime() > kHandOverRetryMs) {
         QThread::msleep(kHandOverRetryMs);
         // The other instance ended meanwhile: this one takes its place.
         claim = instance.tryClaim();
@@ -74,7 +77,7 @@ InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, b
             *withoutHandOver = true;
             return InstanceOutcome::First;
         }
-        if (instance.handOver(text, 0))
+        if (instance.handOver(text, 0, connectMs()))
             return InstanceOutcome::HandedOver;
     }
     return InstanceOutcome::NoAnswer;
@@ -147,6 +150,20 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         return 1;
     }
 
+    // Later starts are heard from now on, not only once the main window exists: they need not
+    // wait for the engine and the window, and their texts wait in the pending list.
+    QMetaObject::Connection queueTexts =
+        QObject::connect(&instance, &SingleInstance::textReceived, &app, [&ctx](const QString& text) {
+            if (text.isEmpty())
+                return;
+            if (!ctx.pendingUrls)
+                ctx.pendingUrls.emplace();
+            ctx.pendingUrls->append(text);
+        });
+    instance.listen();
+    if (hooks.listening)
+        hooks.listening();
+
     // The folders, before anything reads or writes a file.
     ctx.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/');
     ctx.profileFolder = ResolveProfileFolder(
@@ -218,10 +235,10 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         TfrmOrvexBrowser window(ctx);
         fileProblems.attach(&window, window.tbtStatus()->fpStatusText);
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfrmOrvexBrowser::BringForward);
+        QObject::disconnect(queueTexts);
         QObject::connect(&instance, &SingleInstance::textReceived, &window, &TfrmOrvexBrowser::WMCopyData);
         QObject::connect(&window, &TfrmOrvexBrowser::closeAccepted, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        instance.listen();
         if (hooks.mainWindowCreated)
             hooks.mainWindowCreated(window);
         if (withoutHandOver) {

@@ -8,6 +8,8 @@
 class TfrmOrvexBrowser;
 
 struct EntryHooks {
+    // Runs for a first instance once it listens for later starts, before its main window exists.
+    std::function<void()> listening;
     // Runs once the main window exists, before the message loop starts.
     std::function<void(TfrmOrvexBrowser&)> mainWindowCreated;
     // Shows what the user must know about this start (no hand-over to a running instance, or a

@@ -18,8 +18,11 @@ namespace {
 
 constexpr const char* kLockName = "OrvexBrowser.OneInstance.CriticalSection.lock";
 constexpr const char* kSocketName = "OrvexBrowser.OneInstance.socket";
-constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
+// Later starts that may wait at once while the first instance is busy (starting, or a page
+// keeps it): each one's connection is taken by the system and its text waits there, whether
+// or not the first instance has come round to accepting it yet.
+constexpr int kWaitingStarts = 512;
 
 // Whether the other end of a connected local socket runs as the current user.
 bool PeerIsCurrentUser(qintptr descriptor)
@@ -160,6 +163,8 @@ bool SingleInstance::listen()
     QLocalServer::removeServer(socketPath());
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setListenBacklogSize(kWaitingStarts);
+    server->setMaxPendingConnections(kWaitingStarts);
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     if (!server->listen(socketPath())) {
         delete server;
@@ -250,20 +255,20 @@ void SingleInstance::drop(QLocalSocket* socket)
     socket->deleteLater();
 }
 
-bool SingleInstance::handOver(const QString& text, int waitMs)
+bool SingleInstance::handOver(const QString& text, int waitMs, int connectMs)
 {
     if (m_folder.isEmpty())
         return false;
 
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    bool connected = socket.waitForConnected(kConnectTimeoutMs);
+    bool connected = socket.waitForConnected(connectMs);
     if (waitMs > 0)
         QThread::msleep(static_cast<unsigned long>(waitMs));
     if (!connected) {
         socket.abort();
         socket.connectToServer(socketPath());
-        connected = socket.waitForConnected(kConnectTimeoutMs);
+        connected = socket.waitForConnected(connectMs);
     }
     // The text goes only to an instance of the same user.
     if (!connected || !PeerIsCurrentUser(socket.socketDescriptor()))

@@ -46,7 +46,8 @@ public:
 
     // Later start: the whole hand-over. Connects (the running instance comes forward), waits
     // waitMs, then sends the text and one NUL. False when no running instance could be reached.
-    bool handOver(const QString& text, int waitMs = 500);
+    // Each attempt to connect waits at most connectMs.
+    bool handOver(const QString& text, int waitMs = 500, int connectMs = 1000);
 
     QString lockPath() const;
     QString socketPath() const;

@@ -3,6 +3,7 @@
 #include "support/TempProfile.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -11,6 +12,10 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -201,6 +206,35 @@ TEST_F(SingleInstanceTest, HandOversArriveInOrderEmptyOnesIncluded)
     ASSERT_TRUE(waitForTexts(3));
     EXPECT_EQ(texts, (QStringList{text, "", "third"}));
     EXPECT_EQ(activations, 3);
+}
+
+TEST_F(SingleInstanceTest, AHundredHandOversAtOnceWaitForABusyInstanceAndEachArrivesOnce)
+{
+    startFirst();
+    // The first instance does not come round to them until all hundred have ended.
+    std::vector<std::unique_ptr<QThread>> later;
+    std::vector<char> sent(100, 0);
+    for (int i = 0; i < 100; ++i)
+        later.push_back(std::unique_ptr<QThread>(
+            QThread::create([this, i, &sent] { sent[i] = SingleInstance(folder).handOver(QString::number(i), 0); })));
+    for (auto& thread : later)
+        thread->start();
+    for (auto& thread : later)
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(kWaitMs)));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 1), 100);
+
+    // The hundred texts, each once; then a last one, after which none of them can still come.
+    ASSERT_TRUE(waitForTexts(100));
+    EXPECT_TRUE(SingleInstance(folder).handOver("last", 0));
+    ASSERT_TRUE(waitForTexts(101));
+    EXPECT_EQ(texts.size(), 101);
+    texts.removeAll("last");
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        expected << QString::number(i);
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
 }
 
 TEST_F(SingleInstanceTest, HandOverWaitsAndFailsWhenNoInstanceRuns)

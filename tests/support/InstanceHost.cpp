@@ -11,7 +11,9 @@
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
 // exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
 // message box is answered so at once. What the start tells the user about the instance is
-// printed as "NOTICE:<text>" instead of shown.
+// printed as "NOTICE:<text>" instead of shown. A first instance prints "LISTENING" once later
+// starts can reach it; with ORVEX_HOST_HOLD_BEFORE_WINDOW=1 it then waits, before its main
+// window exists, until a line "GO" on standard input.
 #include "app/CommandTable.h"
 #include "entry/Entry.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
@@ -104,6 +106,20 @@ int main(int argc, char** argv)
 {
     EntryHooks hooks;
     hooks.startNotice = [](const QString& text) { say("NOTICE:" + text); };
+    hooks.listening = [] {
+        say("LISTENING");
+        if (qEnvironmentVariableIntValue("ORVEX_HOST_HOLD_BEFORE_WINDOW") != 1)
+            return;
+        // A start that is busy before its window: nothing runs until told to go on.
+        QByteArray line;
+        char c = 0;
+        while (line != "GO" && ::read(STDIN_FILENO, &c, 1) == 1) {
+            if (c == '\n')
+                line.clear();
+            else
+                line.append(c);
+        }
+    };
     hooks.mainWindowCreated = [](TfrmOrvexBrowser& window) {
         const int holdMs = qEnvironmentVariableIntValue("ORVEX_HOST_HOLD_MS");
         auto first = std::make_shared<bool>(true);

@@ -39,7 +39,7 @@ private:
 class ProgramRun {
 public:
     ProgramRun(const ProgramHome& home, const QString& program, const QStringList& args,
-               const QProcessEnvironment& extra = {})
+               const QProcessEnvironment& extra = {}, bool waitUntilStarted = true)
     {
         QProcessEnvironment env = home.environment();
         for (const QString& key : extra.keys())
@@ -47,7 +47,8 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(program, args);
-        m_process.waitForStarted(10000);
+        if (waitUntilStarted)
+            m_process.waitForStarted(10000);
     }
     ~ProgramRun()
     {
