@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 #include "support/HttpFixture.h"
 #include "support/RealEngineWindowFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/SlowServer.h"
 
 #include <QLabel>
@@ -34,27 +35,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// An environment variable set for one test, put back afterwards.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -277,8 +257,8 @@ TEST_P(EngineDownloadFolder, TheSaveQuestionStartsInTheUserDownloadFolder)
         writeFile(config + "/user-dirs.dirs", c.userDirs);
     if (c.downloadsIsAFile)
         writeFile(home + "/Downloads", "not a folder");
-    const EnvironmentValue homeValue("HOME", home.toLocal8Bit());
-    const EnvironmentValue configValue("XDG_CONFIG_HOME", config.toLocal8Bit());
+    const ScopedEnv homeValue("HOME", home.toLocal8Bit());
+    const ScopedEnv configValue("XDG_CONFIG_HOME", config.toLocal8Bit());
     downloads().setFolder(QString());
 
     SlowServer server(patterned(1024), QString::fromUtf8(c.serverName), 1024, 20);

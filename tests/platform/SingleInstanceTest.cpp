@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "support/ScopedEnv.h"
 #include "support/TempProfile.h"
 
 #include <QDateTime>
@@ -25,27 +26,6 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-// Sets an environment variable for the scope and puts back what was there.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvOverride()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 mode_t ModeOf(const QString& path)
 {
@@ -340,9 +320,9 @@ TEST(SingleInstanceFolderTest, DefaultFolderIsTheRuntimeFolderElseAPrivateOneInC
     const QString runtime = profile.root() + "/xdg-runtime";
     const QString cache = profile.root() + "/cache";
     ASSERT_EQ(mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
-    EnvOverride cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
+    ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
     {
-        EnvOverride xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         EXPECT_EQ(SingleInstance::defaultFolder(), runtime);
     }
 
@@ -351,8 +331,8 @@ TEST(SingleInstanceFolderTest, DefaultFolderIsTheRuntimeFolderElseAPrivateOneInC
     ASSERT_TRUE(QDir().mkpath(temp));
     WriteFile(temp + "/not-a-folder", "x");
     WriteFile(temp + "/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name), "x");
-    EnvOverride xdg("XDG_RUNTIME_DIR", QFile::encodeName(temp + "/not-a-folder"));
-    EnvOverride tmp("TMPDIR", QFile::encodeName(temp));
+    ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(temp + "/not-a-folder"));
+    ScopedEnv tmp("TMPDIR", QFile::encodeName(temp));
 
     // Then one in the user's cache folder, made private and used as it is the next time.
     const QString inCache = cache + "/OrvexBrowser-" + QSysInfo::machineHostName();
@@ -390,9 +370,9 @@ TEST(SingleInstanceFolderTest, FoldersAnotherUserMadeAreNotUsed)
         ASSERT_EQ(mkdir(QFile::encodeName(folder).constData(), 0700), 0);
         ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
     }
-    EnvOverride xdg("XDG_RUNTIME_DIR", "");
-    EnvOverride tmp("TMPDIR", QFile::encodeName(temp));
-    EnvOverride cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
+    ScopedEnv xdg("XDG_RUNTIME_DIR", "");
+    ScopedEnv tmp("TMPDIR", QFile::encodeName(temp));
+    ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
     EXPECT_TRUE(SingleInstance::defaultFolder().isEmpty());
 
     // Without the one in the cache folder, this user's own is made there.
