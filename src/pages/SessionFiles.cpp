@@ -266,12 +266,16 @@ void SessionFiles::RestoreLastPages()
     if (!reopen)
         reopen = m_prompts.askYesNo(m_pages.mdiArea()->window(), MessageText("scfmRecover"));
     if (reopen) {
-        // The page active last is made last, so that it ends up in front. Thousands of pages
-        // would each start an engine: the rest wait in the list.
+        // The page active last is made last, so that it ends up in front, and loads at once;
+        // the pages behind it load when they are first shown. Thousands of pages would each
+        // make an engine: the rest wait in the list.
         const int opening = int(qMin<qsizetype>(lines.size(), SessionLimits::kMaxPagesOpenedAtOnce));
         for (int i = opening - 1; i >= 0; --i)
-            m_pages.OpenText(lines.at(i), PageManager::TextSource::Restore);
+            m_pages.OpenText(lines.at(i), PageManager::TextSource::Restore, i > 0);
         m_unopened = lines.mid(opening);
+        // Pages that do not come to the front are made behind the first one: that one is shown.
+        if (TfrmPage* active = m_pages.activePage())
+            active->LoadIfWaiting();
     }
     SavePageList();
     if (mayDropRestoreFile)
