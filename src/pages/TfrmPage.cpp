@@ -117,6 +117,9 @@ void TfrmPage::NavigatePage(const QString& text)
 {
     if (text.isEmpty())
         return;
+    // A navigation of its own replaces the one a page not shown yet was waiting for.
+    m_waitingForShow = false;
+    m_waitingText.clear();
     SetPageAddress(text);
     setFramed(!m_maximised);
     m_wb->navigate(StripQuotes(text));
