@@ -273,7 +273,8 @@ void SessionFiles::RestoreLastPages()
         for (int i = opening - 1; i >= 0; --i)
             m_pages.OpenText(lines.at(i), PageManager::TextSource::Restore, i > 0);
         m_unopened = lines.mid(opening);
-        // Pages that do not come to the front are made behind the first one: that one is shown.
+        // Where new pages do not come to the front, the first one made stays in front: the page
+        // shown loads now, whichever it is.
         if (TfrmPage* active = m_pages.activePage())
             active->LoadIfWaiting();
     }
