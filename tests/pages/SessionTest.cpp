@@ -343,6 +343,27 @@ TEST_F(Session, RestoredPagesBehindTheActiveOneLoadWhenFirstShown)
         EXPECT_EQ(navigations(page), QStringList{"navigate:" + page->address()}) << page->address().toStdString();
 }
 
+// However new pages are placed, the page in front after the restore is the one that loads.
+TEST_F(Session, ThePageInFrontAfterTheRestoreLoadsWhereNewPagesStayBehind)
+{
+    const QStringList saved = restoredAddresses(4);
+    putFile("pages.dat", lines(saved));
+    writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\nPopupForeground=no\r\n\r\n");
+    start();
+    letPendingWorkRun();
+    ASSERT_EQ(pm().pageCount(), 4);
+    TfrmPage* active = pm().activePage();
+    int navigated = 0;
+    for (TfrmPage* page : pm().pagesInTabOrder())
+        navigated += int(engineOf(page)->calls("navigate:").size());
+    EXPECT_EQ(navigated, 1);
+    EXPECT_EQ(engineOf(active)->calls("navigate:"), QStringList{"navigate:" + active->address()});
+    EXPECT_FALSE(active->waitingForShow());
+    QStringList listed = addresses();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, saved);
+}
+
 TEST_F(Session, ClosingARestoredPageNeverShownRecordsItsAddressAsRecent)
 {
     const QStringList saved = restoredAddresses(3);
