@@ -98,6 +98,8 @@ void tilePages(const QList<TfrmPage*>& pages, QSize area, Qt::Orientation rows)
         const int from = length * i / n;
         const int to = length * (i + 1) / n;
         pages.at(i)->setWindowState(Qt::WindowNoState);
+        // Tiled, every page is in view: one still waiting for its first show loads now.
+        pages.at(i)->LoadIfWaiting();
         if (rows == Qt::Vertical)
             pages.at(i)->setGeometry(0, from, area.width(), to - from);
         else

@@ -194,24 +194,20 @@ TfrmPage* PageManager::CreatePage(bool forNewWindow, bool mayComeToFront)
     return page;
 }
 
-void PageManager::OpenText(const QString& text, TextSource source)
+void PageManager::OpenText(const QString& text, TextSource source, bool whenShown)
 {
     emit textOpened(text);
     if (text.isEmpty())
         return;
     const QString suffix = QFileInfo(text.trimmed()).suffix().toLower().trimmed();
-    if (suffix == QLatin1String("url")) {
-        const QString address = ReadInternetShortcut(StripQuotes(text));
-        if (refusedScript(address, source))
-            return;
-        TfrmPage* page = CreatePage(false, true);
-        page->NavigatePage(address);
-        return;
-    }
-    if (refusedScript(text, source))
+    const QString address = suffix == QLatin1String("url") ? ReadInternetShortcut(StripQuotes(text)) : StripQuotes(text);
+    if (refusedScript(suffix == QLatin1String("url") ? address : text, source))
         return;
     TfrmPage* page = CreatePage(false, true);
-    page->NavigatePage(StripQuotes(text));
+    if (whenShown)
+        page->NavigateWhenShown(address);
+    else
+        page->NavigatePage(address);
 }
 
 bool PageManager::refusedScript(const QString& address, TextSource source)

@@ -42,8 +42,10 @@ public:
     // status bar says so.
     enum class TextSource { User, CommandLine, HandOver, Restore };
     // Opens a text handed over by the command line or a later start, an Internet shortcut file
-    // included, as a new page.
-    void OpenText(const QString& text, TextSource source = TextSource::User);
+    // included, as a new page. With `whenShown` the page gets its tab, its address and the
+    // address as its title at once, and loads when it is next activated or tiled; one that is
+    // in front already is the caller's to load (TfrmPage::NavigateWhenShown, LoadIfWaiting).
+    void OpenText(const QString& text, TextSource source = TextSource::User, bool whenShown = false);
     void OpenHomePage(bool mayComeToFront);
     // Opens an address picked from a menu: in the active page, or in a new one when there is
     // no page or Shift is held.

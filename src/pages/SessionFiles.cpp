@@ -281,12 +281,16 @@ void SessionFiles::RestoreLastPages()
     if (!reopen)
         reopen = m_prompts.askYesNo(m_pages.mdiArea()->window(), MessageText("scfmRecover"));
     if (reopen) {
-        // The page active last is made last, so that it ends up in front. Thousands of pages
-        // would each start an engine: the rest wait in the list.
+        // The page active last is made last, so that it ends up in front. Only the page in
+        // front loads now (where new pages stay behind, that is the first one made); the others
+        // load when they are first shown. Thousands of pages would each make an engine: the
+        // rest wait in the list.
         const int opening = int(qMin<qsizetype>(lines.size(), SessionLimits::kMaxPagesOpenedAtOnce));
         for (int i = opening - 1; i >= 0; --i)
-            m_pages.OpenText(lines.at(i), PageManager::TextSource::Restore);
+            m_pages.OpenText(lines.at(i), PageManager::TextSource::Restore, true);
         m_unopened = lines.mid(opening);
+        if (TfrmPage* active = m_pages.activePage(); active && active->waitingForShow())
+            active->NavigatePage(active->address());
     }
     SavePageList();
     if (mayDropRestoreFile)

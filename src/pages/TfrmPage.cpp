@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 int ProgressIconIndex(int progress, int maximum)
 {
@@ -116,10 +117,35 @@ void TfrmPage::NavigatePage(const QString& text)
 {
     if (text.isEmpty())
         return;
+    // A navigation of its own replaces the one a page not shown yet was waiting for.
+    m_waitingForShow = false;
+    m_waitingText.clear();
     SetPageAddress(text);
     setFramed(!m_maximised);
     m_wb->navigate(StripQuotes(text));
     m_manager.view().focusTopDock();
+}
+
+void TfrmPage::NavigateWhenShown(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    SetPageAddress(text);
+    setFramed(!m_maximised);
+    m_waitingText = text;
+    m_waitingForShow = true;
+    // The address stands for the title until the page's own is known.
+    const QString title = WithoutDirectionControls(text);
+    setWindowTitle(title);
+    m_tab->setTitle(title);
+}
+
+void TfrmPage::LoadIfWaiting()
+{
+    if (!m_waitingForShow || IsPageClosing())
+        return;
+    m_waitingForShow = false;
+    m_wb->navigate(StripQuotes(std::exchange(m_waitingText, QString())));
 }
 
 void TfrmPage::SetPageAddress(const QString& address)
@@ -144,6 +170,7 @@ void TfrmPage::FormActivate()
     if (view.shuttingDown() || m_manager.lastActivated() == this)
         return;
     m_manager.setLastActivated(this);
+    LoadIfWaiting();
     raise();
     m_tab->setChecked(true);
     view.ShowSecurityLevel(m_lockState);

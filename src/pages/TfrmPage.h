@@ -23,6 +23,14 @@ public:
     TTabButton* tab() const { return m_tab; }
 
     void NavigatePage(const QString& text);
+    // Takes the address without navigating: the tab shows it as the title, "pages.dat" and the
+    // recent pages list it, and the engine loads it when the page is next activated or tiled,
+    // so that a page made behind the others starts no renderer until it is looked at. A page
+    // already in front is the caller's to load (LoadIfWaiting).
+    void NavigateWhenShown(const QString& text);
+    // Starts the navigation a page shown for the first time still waits for.
+    void LoadIfWaiting();
+    bool waitingForShow() const { return m_waitingForShow; }
     void SetPageAddress(const QString& address);
     void SetPageIcon(int index);
     void MaximizePage();
@@ -124,6 +132,8 @@ private:
     bool m_hiddenPlacement = false;
     bool m_scriptPlaced = false;
     bool m_closed = false;
+    bool m_waitingForShow = false;
+    QString m_waitingText;
 };
 
 // The tab image for a progress report: 9 at rest, 1 to 8 by eighths, 0 without a figure.

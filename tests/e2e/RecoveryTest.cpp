@@ -135,8 +135,12 @@ TEST_F(Recovery, AfterACrashYesReopensThePagesWithTheActiveOneInFront)
     again.send("ANSWER YES");
     ASSERT_TRUE(waitForLine(again, "READY"));
     EXPECT_EQ(pages(again), before);
-    ASSERT_TRUE(waitForLine(again, "LOADED:3"));
+    // The page in front loads at once, each page behind it when it is first shown.
+    ASSERT_TRUE(waitForLine(again, "LOADED:1"));
     EXPECT_EQ(readFile(file("pages.dat")), lines(before));
+    again.send("FRONT 0");
+    again.send("FRONT 1");
+    ASSERT_TRUE(waitForLine(again, "LOADED:3"));
     EXPECT_FALSE(QFile::exists(file("pages.dat.restoring")));
 }
 
@@ -184,7 +188,7 @@ TEST_F(Recovery, ASavedExitReopensThePagesWithoutAQuestion)
     ProgramRun again(home, InstanceHostBinary(), {});
     ASSERT_TRUE(waitForLine(again, "READY"));
     EXPECT_EQ(pages(again), inFront);
-    ASSERT_TRUE(waitForLine(again, "LOADED:3"));
+    ASSERT_TRUE(waitForLine(again, "LOADED:1"));
     // ActionWhenExit 1: this exit saves without asking.
     again.send("EXIT");
     ASSERT_TRUE(exitsCleanly(again));

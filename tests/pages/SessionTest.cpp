@@ -263,6 +263,132 @@ TEST_F(Session, BehindTheRecoveryQuestionTheAddressBoxIsEmptyAndGoDisabled)
     EXPECT_EQ(window->tbtAddressBar()->text(), "http://127.0.0.1/a");
 }
 
+namespace {
+QStringList restoredAddresses(int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << QStringLiteral("http://127.0.0.1/r%1").arg(i);
+    return out;
+}
+}  // namespace
+
+// The pages behind the active one come back with their tabs but load only when first shown:
+// activating the tab, the next and previous page commands, tiling.
+TEST_F(Session, RestoredPagesBehindTheActiveOneLoadWhenFirstShown)
+{
+    const QStringList saved = restoredAddresses(6);
+    putFile("pages.dat", lines(saved));
+    writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\n\r\n");
+    start();
+    ASSERT_EQ(addresses(), saved);
+    auto navigations = [&](TfrmPage* page) { return engineOf(page)->calls("navigate:"); };
+    auto loadedPages = [&] {
+        QStringList out;
+        for (TfrmPage* page : pm().pagesInTabOrder())
+            if (!navigations(page).isEmpty())
+                out << page->address();
+        return out;
+    };
+    letPendingWorkRun();
+    // Only the active page navigated; every tab shows its address as the title until it loads.
+    TfrmPage* active = pm().activePage();
+    ASSERT_EQ(active->address(), saved.at(0));
+    EXPECT_EQ(navigations(active), QStringList{"navigate:" + saved.at(0)});
+    EXPECT_EQ(loadedPages(), QStringList{saved.at(0)});
+    for (TfrmPage* page : pm().pagesInTabOrder()) {
+        EXPECT_EQ(page->waitingForShow(), page != active) << page->address().toStdString();
+        if (page != active)
+            EXPECT_EQ(page->tab()->toolTip(), page->address());
+    }
+    EXPECT_EQ(file("pages.dat"), lines(saved));
+
+    // A click on a tab loads its page, once: showing it again does not load it again.
+    const QList<TfrmPage*> tabs = pm().pagesInTabOrder();  // the restore made them last to first
+    TfrmPage* third = tabs.at(3);
+    ASSERT_EQ(third->address(), saved.at(2));
+    QTest::mouseClick(third->tab(), Qt::LeftButton);
+    letPendingWorkRun();
+    EXPECT_EQ(navigations(third), QStringList{"navigate:" + saved.at(2)});
+    active->bringToFront();
+    third->bringToFront();
+    active->bringToFront();
+    letPendingWorkRun();
+    EXPECT_EQ(navigations(third).size(), 1);
+    EXPECT_EQ(navigations(active).size(), 1);
+
+    // The next page after the active one (the last tab) wraps around to the first tab.
+    run("actNextPage");
+    letPendingWorkRun();
+    EXPECT_EQ(pm().activePage(), tabs.at(0));
+    EXPECT_EQ(navigations(tabs.at(0)), QStringList{"navigate:" + saved.at(5)});
+    run("actPreviousPage");
+    run("actPreviousPage");
+    letPendingWorkRun();
+    EXPECT_EQ(pm().activePage(), tabs.at(4));
+    EXPECT_EQ(navigations(tabs.at(4)), QStringList{"navigate:" + saved.at(1)});
+    EXPECT_EQ(navigations(tabs.at(0)).size(), 1);
+    QStringList loaded{saved.at(5), saved.at(2), saved.at(1), saved.at(0)};
+    EXPECT_EQ(loadedPages(), loaded);
+
+    // The list keeps every page, loaded or not, in z-order.
+    engineOf(tabs.at(4))->simulateLoad(saved.at(1), "One");
+    EXPECT_EQ(file("pages.dat"), lines(addresses()));
+    EXPECT_EQ(addresses().size(), saved.size());
+
+    // Tiled, every page is in view: the rest load, each once.
+    run("actTileVertically");
+    letPendingWorkRun();
+    for (TfrmPage* page : pm().pagesInTabOrder())
+        EXPECT_EQ(navigations(page), QStringList{"navigate:" + page->address()}) << page->address().toStdString();
+}
+
+// However new pages are placed, the page in front after the restore is the one that loads.
+TEST_F(Session, ThePageInFrontAfterTheRestoreLoadsWhereNewPagesStayBehind)
+{
+    const QStringList saved = restoredAddresses(4);
+    putFile("pages.dat", lines(saved));
+    writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\nPopupForeground=no\r\n\r\n");
+    start();
+    letPendingWorkRun();
+    ASSERT_EQ(pm().pageCount(), 4);
+    TfrmPage* active = pm().activePage();
+    int navigated = 0;
+    for (TfrmPage* page : pm().pagesInTabOrder())
+        navigated += int(engineOf(page)->calls("navigate:").size());
+    EXPECT_EQ(navigated, 1);
+    EXPECT_EQ(engineOf(active)->calls("navigate:"), QStringList{"navigate:" + active->address()});
+    EXPECT_FALSE(active->waitingForShow());
+    QStringList listed = addresses();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, saved);
+}
+
+TEST_F(Session, ClosingARestoredPageNeverShownRecordsItsAddressAsRecent)
+{
+    const QStringList saved = restoredAddresses(3);
+    putFile("pages.dat", lines(saved));
+    writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\nActionWhenExit=1\r\n\r\n");
+    start();
+    TfrmPage* behind = pm().pagesInTabOrder().at(0);
+    ASSERT_EQ(behind->address(), saved.at(2));
+    ASSERT_TRUE(behind->waitingForShow());
+    QPointer<ScriptedEngine> engine = engineOf(behind);
+    closePage(behind);
+    EXPECT_EQ(file("recents.dat"), lines({saved.at(2), saved.at(2)}));
+    EXPECT_EQ(menuTexts(recent().mRecents()).mid(2, 1), QStringList{saved.at(2)});
+    // Closed, it never loads.
+    EXPECT_TRUE(!engine || engine->calls("navigate:").isEmpty());
+    EXPECT_EQ(file("pages.dat"), lines({saved.at(0), saved.at(1)}));
+
+    // At exit the pages never shown are recorded by their addresses too.
+    run("actExit");
+    ASSERT_TRUE(window->shuttingDown());
+    EXPECT_EQ(file("pages.dat"), lines({saved.at(0), saved.at(1)}));
+    EXPECT_TRUE(file("recents.dat").startsWith(lines({saved.at(2), saved.at(2), saved.at(0), saved.at(0), saved.at(1), saved.at(1)})))
+        << file("recents.dat").toStdString();
+}
+
 TEST_F(Session, ADeathDuringTheRestoreLosesNoPage)
 {
     SnapshotPrompts asking;
