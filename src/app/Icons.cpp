@@ -10,7 +10,8 @@
 #include <functional>
 
 namespace {
-QIcon drawnIcon(const QColor& colour, const QString& letter = {})
+// An icon of every size the bars and menus ask for, each painted by `paint` at its size.
+QIcon paintedAtEverySize(const std::function<void(QPainter&, int size)>& paint)
 {
     QIcon icon;
     for (int size : {16, 22, 32, 48}) {
@@ -18,6 +19,16 @@ QIcon drawnIcon(const QColor& colour, const QString& letter = {})
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
+        paint(p, size);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon drawnIcon(const QColor& colour, const QString& letter = {})
+{
+    return paintedAtEverySize([&](QPainter& p, int size) {
         p.setBrush(colour);
         p.setPen(colour.darker(140));
         p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
@@ -29,10 +40,7 @@ QIcon drawnIcon(const QColor& colour, const QString& letter = {})
             p.setPen(Qt::white);
             p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, letter);
         }
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }
 
 // Pictures drawn on a 16 x 16 grid, scaled to each size.
@@ -173,18 +181,10 @@ const QHash<QString, Drawing>& drawings()
 
 QIcon drawnPicture(const Drawing& draw)
 {
-    QIcon icon;
-    for (int size : {16, 22, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
+    return paintedAtEverySize([&](QPainter& p, int size) {
         p.scale(size / 16.0, size / 16.0);
         draw(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }
 }  // namespace
 

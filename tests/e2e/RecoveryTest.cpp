@@ -2,6 +2,7 @@
 // question) or after a saved exit, and no kill leaves a file that is torn or lists a page that
 // was never opened. Pages come from a local server on 127.0.0.1.
 #include "app/MessageTexts.h"
+#include "support/FileBytes.h"
 #include "support/HttpFixture.h"
 #include "support/ProgramRun.h"
 #include "support/QtPrinters.h"
@@ -30,13 +31,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray lines(const QStringList& list)
-{
-    QByteArray out;
-    for (const QString& line : list)
-        out += line.toUtf8() + "\r\n";
-    return out;
-}
 
 // The lines of a file that is whole: empty, or every line ended by CR LF. Null when torn.
 std::optional<QStringList> wholeLines(const QByteArray& bytes)
@@ -112,7 +106,7 @@ protected:
         run.send("FRONT 0");
         run.send("NAVIGATE " + url(4).toUtf8());
         const QStringList inFront{url(4), url(3), url(2)};
-        EXPECT_TRUE(waitForFile("pages.dat", lines(inFront)));
+        EXPECT_TRUE(waitForFile("pages.dat", CrLfLines(inFront)));
         run.killHard();
         return inFront;
     }
@@ -131,13 +125,13 @@ TEST_F(Recovery, AfterACrashYesReopensThePagesWithTheActiveOneInFront)
     ASSERT_TRUE(waitForLine(again, "DIALOG:QMessageBox:" + MessageText("scfmRecover")));
     // While it asks, the list has left "pages.dat" but is kept beside it.
     EXPECT_EQ(readFile(file("pages.dat")), QByteArray());
-    EXPECT_EQ(readFile(file("pages.dat.restoring")), lines(before));
+    EXPECT_EQ(readFile(file("pages.dat.restoring")), CrLfLines(before));
     again.send("ANSWER YES");
     ASSERT_TRUE(waitForLine(again, "READY"));
     EXPECT_EQ(pages(again), before);
     // The page in front loads at once, each page behind it when it is first shown.
     ASSERT_TRUE(waitForLine(again, "LOADED:1"));
-    EXPECT_EQ(readFile(file("pages.dat")), lines(before));
+    EXPECT_EQ(readFile(file("pages.dat")), CrLfLines(before));
     again.send("FRONT 0");
     again.send("FRONT 1");
     ASSERT_TRUE(waitForLine(again, "LOADED:3"));
@@ -183,7 +177,7 @@ TEST_F(Recovery, ASavedExitReopensThePagesWithoutAQuestion)
     }
     EXPECT_TRUE(readFile(home.settingsFile()).contains("\r\nActionWhenExit=1\r\n"));
     EXPECT_TRUE(readFile(home.settingsFile()).contains("\r\nProperlyClosed=yes\r\n"));
-    EXPECT_EQ(readFile(file("pages.dat")), lines(inFront));
+    EXPECT_EQ(readFile(file("pages.dat")), CrLfLines(inFront));
 
     ProgramRun again(home, InstanceHostBinary(), {});
     ASSERT_TRUE(waitForLine(again, "READY"));
@@ -193,7 +187,7 @@ TEST_F(Recovery, ASavedExitReopensThePagesWithoutAQuestion)
     again.send("EXIT");
     ASSERT_TRUE(exitsCleanly(again));
     EXPECT_TRUE(again.linesStartingWith("DIALOG:").isEmpty());
-    EXPECT_EQ(readFile(file("pages.dat")), lines(inFront));
+    EXPECT_EQ(readFile(file("pages.dat")), CrLfLines(inFront));
 }
 
 TEST_F(Recovery, ExitWithOnlyBlankPagesShowsNoDialog)

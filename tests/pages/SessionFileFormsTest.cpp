@@ -1,6 +1,7 @@
 // The page lists, the home pages and shortcut files in every form a profile or a command line can
 // give them: devices, FIFOs, folders, huge files, any line end, thousands of pages and long
 // addresses. Through the real main window with scripted engines.
+#include "support/FileBytes.h"
 #include "support/DeviceNodes.h"
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
@@ -30,13 +31,6 @@
 namespace {
 constexpr const char* kHead = "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nActionWhenExit=1\r\n";
 
-QByteArray lines(const QStringList& list)
-{
-    QByteArray out;
-    for (const QString& line : list)
-        out += line.toUtf8() + "\r\n";
-    return out;
-}
 
 QStringList numbered(int from, int to)
 {
@@ -294,7 +288,7 @@ TEST_F(SessionFileForms, CrOnlyFilesAreReadInFull)
     EXPECT_EQ(opened, (QStringList{profile.file("shortcut.url"), "http://127.0.0.1/c", "http://127.0.0.1/b",
                                    "http://127.0.0.1/a"}));
     EXPECT_EQ(engineOf(pm().pagesInTabOrder().first())->lastNavigated, "http://127.0.0.1/u");
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a", "http://127.0.0.1/b", "http://127.0.0.1/c",
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/a", "http://127.0.0.1/b", "http://127.0.0.1/c",
                                         "http://127.0.0.1/u"}));
     EXPECT_EQ(window->session().recent().list(),
               (QStringList{"A", "http://127.0.0.1/ra", "B", "http://127.0.0.1/rb"}));
@@ -310,7 +304,7 @@ TEST_F(SessionFileForms, ThousandsOfSavedPagesAreKeptThoughABoundedNumberOpens)
 {
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\n\r\n");
     const QStringList all = numbered(1, 10001);
-    putFile("pages.dat", lines(all));
+    putFile("pages.dat", CrLfLines(all));
     start();
 
     // The first lines open, the first one in front; the user is told once about the rest.
@@ -324,7 +318,7 @@ TEST_F(SessionFileForms, ThousandsOfSavedPagesAreKeptThoughABoundedNumberOpens)
     EXPECT_TRUE(prompts.notices.first().contains(QString::number(10000 - bound))) << prompts.notices.first().toStdString();
     EXPECT_TRUE(prompts.questions.isEmpty());
     // The list written after the restore holds every page: the open ones, then the others.
-    EXPECT_EQ(file("pages.dat"), lines(all));
+    EXPECT_EQ(file("pages.dat"), CrLfLines(all));
     EXPECT_FALSE(QFile::exists(window->session().restoreFile()));
 
     // Closing the page in front keeps the others (in their z-order), the pages not opened still
@@ -352,7 +346,7 @@ TEST_F(SessionFileForms, ThousandsOfSavedPagesAreKeptThoughABoundedNumberOpens)
     ASSERT_EQ(pm().pageCount(), bound);
     EXPECT_EQ(pm().activePage()->address(), saved.first());
     EXPECT_EQ(opened.first(), all.at(bound));
-    EXPECT_EQ(file("pages.dat"), lines(saved));
+    EXPECT_EQ(file("pages.dat"), CrLfLines(saved));
 
     // Dropping the list at exit is the user's choice: then it is empty.
     WriteSetting("ActionWhenExit", "2");
@@ -366,22 +360,22 @@ TEST_F(SessionFileForms, ALongAddressSurvivesARestoreAndASave)
 {
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\n\r\n");
     const QString address = "http://127.0.0.1/long?" + QString(100 * 1024, QLatin1Char('q'));
-    putFile("pages.dat", lines({address, "http://127.0.0.1/short"}));
+    putFile("pages.dat", CrLfLines({address, "http://127.0.0.1/short"}));
     start();
     ASSERT_EQ(pm().pageCount(), 2);
     TfrmPage* page = pm().activePage();
     EXPECT_EQ(engineOf(page)->lastNavigated, address);
-    EXPECT_EQ(file("pages.dat"), lines({address, "http://127.0.0.1/short"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({address, "http://127.0.0.1/short"}));
 
     engineOf(page)->simulateLoad(address, "Long");
-    EXPECT_EQ(file("pages.dat"), lines({address, "http://127.0.0.1/short"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({address, "http://127.0.0.1/short"}));
     run("actExit");
     ASSERT_TRUE(window->shuttingDown());
 
     restart();
     ASSERT_EQ(pm().pageCount(), 2);
     EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, address);
-    EXPECT_EQ(file("pages.dat"), lines({address, "http://127.0.0.1/short"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({address, "http://127.0.0.1/short"}));
     // The page closed at the last exit is a recent page with its whole address.
     EXPECT_TRUE(window->session().recent().list().contains(address));
 }
@@ -393,7 +387,7 @@ TEST_F(SessionFileForms, DamagedLinesAreSkippedToldAndKeptAside)
     putFile("pages.dat", damaged);
     start();
     EXPECT_EQ(opened, (QStringList{"http://127.0.0.1/b", "http://127.0.0.1/a"}));
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a", "http://127.0.0.1/b"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/a", "http://127.0.0.1/b"}));
     EXPECT_EQ(file("pages.dat.damaged"), damaged);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().contains("1 damaged lines")) << reports.first().toStdString();

@@ -1,5 +1,6 @@
 // Saved pages, the start-up restore, the exit decision and the recent pages, through the real
 // main window with scripted engines.
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
 
@@ -27,13 +28,6 @@
 namespace {
 constexpr const char* kHead = "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n";
 
-QByteArray lines(const QStringList& list)
-{
-    QByteArray out;
-    for (const QString& line : list)
-        out += line.toUtf8() + "\r\n";
-    return out;
-}
 
 // Answers the exit dialog as a user would once it shows: the choice, then the button. Records
 // what the dialog looked like.
@@ -129,23 +123,23 @@ TEST_F(Session, PageListFollowsTheOpenPagesActiveFirst)
     TfrmPage* a = load("http://127.0.0.1/a");
     load("http://127.0.0.1/b");
     TfrmPage* c = load("http://127.0.0.1/c");
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/c", "http://127.0.0.1/b", "http://127.0.0.1/a"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/c", "http://127.0.0.1/b", "http://127.0.0.1/a"}));
 
     // A blank page is never listed; a navigation end writes the list in the current z-order.
     pm().CreatePage(false, true);
     a->bringToFront();
     engineOf(a)->simulateLoad("http://127.0.0.1/a2", "A2");
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2", "http://127.0.0.1/c", "http://127.0.0.1/b"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/a2", "http://127.0.0.1/c", "http://127.0.0.1/b"}));
 
     closePage(c);
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2", "http://127.0.0.1/b"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/a2", "http://127.0.0.1/b"}));
 
     // The page that stays after closing the others is still listed.
     a->bringToFront();
     run("actCloseExcept");
     letPendingWorkRun();
     ASSERT_EQ(pm().pageCount(), 1);
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a2"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/a2"}));
 
     closePage(a);
     EXPECT_EQ(file("pages.dat"), QByteArray());
@@ -186,7 +180,7 @@ TEST_P(SessionRestore, LastPagesComeBackAsTheLastRunEnded)
     if (c.pagesDat == "<missing>")
         EXPECT_EQ(file("pages.dat"), "<missing>");
     else
-        EXPECT_EQ(file("pages.dat"), lines(inFront));
+        EXPECT_EQ(file("pages.dat"), CrLfLines(inFront));
     EXPECT_FALSE(QFile::exists(window->session().restoreFile()));
     EXPECT_EQ(fileValue("ProperlyClosed"), "no");
 }
@@ -237,7 +231,7 @@ TEST_F(Session, BehindTheRecoveryQuestionTheAddressBoxIsEmptyAndGoDisabled)
     registry->writeString(TypedAddresses::kKey, "Url1", "http://127.0.0.1/typed-last");
     registry->writeString(TypedAddresses::kKey, "Url2", "http://127.0.0.1/typed-before");
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=no\r\n\r\n");
-    putFile("pages.dat", lines({"http://127.0.0.1/a"}));
+    putFile("pages.dat", CrLfLines({"http://127.0.0.1/a"}));
 
     QString textAtQuestion = "<not asked>";
     bool goEnabled = true;
@@ -278,7 +272,7 @@ QStringList restoredAddresses(int n)
 TEST_F(Session, RestoredPagesBehindTheActiveOneLoadWhenFirstShown)
 {
     const QStringList saved = restoredAddresses(6);
-    putFile("pages.dat", lines(saved));
+    putFile("pages.dat", CrLfLines(saved));
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\n\r\n");
     start();
     ASSERT_EQ(addresses(), saved);
@@ -301,7 +295,7 @@ TEST_F(Session, RestoredPagesBehindTheActiveOneLoadWhenFirstShown)
         if (page != active)
             EXPECT_EQ(page->tab()->toolTip(), page->address());
     }
-    EXPECT_EQ(file("pages.dat"), lines(saved));
+    EXPECT_EQ(file("pages.dat"), CrLfLines(saved));
 
     // A click on a tab loads its page, once: showing it again does not load it again.
     const QList<TfrmPage*> tabs = pm().pagesInTabOrder();  // the restore made them last to first
@@ -333,7 +327,7 @@ TEST_F(Session, RestoredPagesBehindTheActiveOneLoadWhenFirstShown)
 
     // The list keeps every page, loaded or not, in z-order.
     engineOf(tabs.at(4))->simulateLoad(saved.at(1), "One");
-    EXPECT_EQ(file("pages.dat"), lines(addresses()));
+    EXPECT_EQ(file("pages.dat"), CrLfLines(addresses()));
     EXPECT_EQ(addresses().size(), saved.size());
 
     // Tiled, every page is in view: the rest load, each once.
@@ -347,7 +341,7 @@ TEST_F(Session, RestoredPagesBehindTheActiveOneLoadWhenFirstShown)
 TEST_F(Session, ThePageInFrontAfterTheRestoreLoadsWhereNewPagesStayBehind)
 {
     const QStringList saved = restoredAddresses(4);
-    putFile("pages.dat", lines(saved));
+    putFile("pages.dat", CrLfLines(saved));
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\nPopupForeground=no\r\n\r\n");
     start();
     letPendingWorkRun();
@@ -367,7 +361,7 @@ TEST_F(Session, ThePageInFrontAfterTheRestoreLoadsWhereNewPagesStayBehind)
 TEST_F(Session, ClosingARestoredPageNeverShownRecordsItsAddressAsRecent)
 {
     const QStringList saved = restoredAddresses(3);
-    putFile("pages.dat", lines(saved));
+    putFile("pages.dat", CrLfLines(saved));
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=yes\r\nActionWhenExit=1\r\n\r\n");
     start();
     TfrmPage* behind = pm().pagesInTabOrder().at(0);
@@ -375,17 +369,17 @@ TEST_F(Session, ClosingARestoredPageNeverShownRecordsItsAddressAsRecent)
     ASSERT_TRUE(behind->waitingForShow());
     QPointer<ScriptedEngine> engine = engineOf(behind);
     closePage(behind);
-    EXPECT_EQ(file("recents.dat"), lines({saved.at(2), saved.at(2)}));
+    EXPECT_EQ(file("recents.dat"), CrLfLines({saved.at(2), saved.at(2)}));
     EXPECT_EQ(menuTexts(recent().mRecents()).mid(2, 1), QStringList{saved.at(2)});
     // Closed, it never loads.
     EXPECT_TRUE(!engine || engine->calls("navigate:").isEmpty());
-    EXPECT_EQ(file("pages.dat"), lines({saved.at(0), saved.at(1)}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({saved.at(0), saved.at(1)}));
 
     // At exit the pages never shown are recorded by their addresses too.
     run("actExit");
     ASSERT_TRUE(window->shuttingDown());
-    EXPECT_EQ(file("pages.dat"), lines({saved.at(0), saved.at(1)}));
-    EXPECT_TRUE(file("recents.dat").startsWith(lines({saved.at(2), saved.at(2), saved.at(0), saved.at(0), saved.at(1), saved.at(1)})))
+    EXPECT_EQ(file("pages.dat"), CrLfLines({saved.at(0), saved.at(1)}));
+    EXPECT_TRUE(file("recents.dat").startsWith(CrLfLines({saved.at(2), saved.at(2), saved.at(0), saved.at(0), saved.at(1), saved.at(1)})))
         << file("recents.dat").toStdString();
 }
 
@@ -394,7 +388,7 @@ TEST_F(Session, ADeathDuringTheRestoreLosesNoPage)
     SnapshotPrompts asking;
     ctx.prompts = &asking;
     writeSettingsFile(QByteArray(kHead) + "ProperlyClosed=no\r\n\r\n");
-    putFile("pages.dat", lines({"http://127.0.0.1/b", "http://127.0.0.1/a"}));
+    putFile("pages.dat", CrLfLines({"http://127.0.0.1/b", "http://127.0.0.1/a"}));
     ctx.commandLine.parameters = {"http://127.0.0.1/cmd"};
 
     // While the question is open, the command-line page finishes loading: the list follows it.
@@ -406,8 +400,8 @@ TEST_F(Session, ADeathDuringTheRestoreLosesNoPage)
     };
     asking.answers = {false};
     start();
-    EXPECT_EQ(atQuestion.value("pages.dat"), lines({"http://127.0.0.1/cmd"}));
-    EXPECT_EQ(atQuestion.value("pages.dat.restoring"), lines({"http://127.0.0.1/b", "http://127.0.0.1/a"}));
+    EXPECT_EQ(atQuestion.value("pages.dat"), CrLfLines({"http://127.0.0.1/cmd"}));
+    EXPECT_EQ(atQuestion.value("pages.dat.restoring"), CrLfLines({"http://127.0.0.1/b", "http://127.0.0.1/a"}));
 
     // The program dies at that moment: the next start finds the files as they were then.
     window.reset();
@@ -421,7 +415,7 @@ TEST_F(Session, ADeathDuringTheRestoreLosesNoPage)
     start();
     EXPECT_EQ(asking.questions.size(), 2);
     EXPECT_EQ(opened, (QStringList{"http://127.0.0.1/a", "http://127.0.0.1/b", "http://127.0.0.1/cmd"}));
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/cmd", "http://127.0.0.1/b", "http://127.0.0.1/a"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/cmd", "http://127.0.0.1/b", "http://127.0.0.1/a"}));
     EXPECT_FALSE(QFile::exists(window->session().restoreFile()));
     window.reset();
 }
@@ -467,7 +461,7 @@ TEST_P(SessionCloseQuery, ExitSavesDropsOrAsksAsChosen)
     EXPECT_EQ(accepted.count(), c.closes ? 1 : 0);
     const QString pagesDat = QString::fromLatin1(c.pagesDat);
     if (pagesDat == "list")
-        EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/1", "http://127.0.0.1/0"}));
+        EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/1", "http://127.0.0.1/0"}));
     else if (pagesDat == "empty")
         EXPECT_EQ(file("pages.dat"), QByteArray());
     else
@@ -515,12 +509,12 @@ TEST_F(Session, ExitRecordsTheOpenPagesAsRecentPages)
     ASSERT_TRUE(window->shuttingDown());
     // In z-order, the active page first: the page furthest behind is the newest.
     EXPECT_EQ(file("recents.dat"),
-              lines({"A", "http://127.0.0.1/a", "C", "http://127.0.0.1/c", "B", "http://127.0.0.1/b"}));
-    EXPECT_EQ(file("pages.dat"), lines({"http://127.0.0.1/a", "http://127.0.0.1/c", "http://127.0.0.1/b"}));
+              CrLfLines({"A", "http://127.0.0.1/a", "C", "http://127.0.0.1/c", "B", "http://127.0.0.1/b"}));
+    EXPECT_EQ(file("pages.dat"), CrLfLines({"http://127.0.0.1/a", "http://127.0.0.1/c", "http://127.0.0.1/b"}));
     // Pages released after the shutdown record nothing more.
     window.reset();
     EXPECT_EQ(file("recents.dat"),
-              lines({"A", "http://127.0.0.1/a", "C", "http://127.0.0.1/c", "B", "http://127.0.0.1/b"}));
+              CrLfLines({"A", "http://127.0.0.1/a", "C", "http://127.0.0.1/c", "B", "http://127.0.0.1/b"}));
 }
 
 TEST_F(Session, RecentMenuKeepsTheNewestPagesNewestFirst)
@@ -558,7 +552,7 @@ TEST_F(Session, RecentMenuKeepsTheNewestPagesNewestFirst)
 
 TEST_F(Session, RecentMenuOpensAndClearsItsPages)
 {
-    putFile("recents.dat", lines({"A", "http://127.0.0.1/a", "B", "http://127.0.0.1/b", "dangling"}));
+    putFile("recents.dat", CrLfLines({"A", "http://127.0.0.1/a", "B", "http://127.0.0.1/b", "dangling"}));
     start();
     QMenu* menu = recent().mRecents();
     EXPECT_TRUE(menu->menuAction()->isVisible());
@@ -597,7 +591,7 @@ TEST_F(Session, RecentMenuOpensAndClearsItsPages)
 TEST_F(Session, RecentMenuEntriesFollowTheirSettings)
 {
     writeSettingsFile(QByteArray(kHead) + "EnableOpenAllRecent=no\r\nEnableClearRecent=no\r\n\r\n");
-    putFile("recents.dat", lines({"A", "http://127.0.0.1/a"}));
+    putFile("recents.dat", CrLfLines({"A", "http://127.0.0.1/a"}));
     start();
     EXPECT_EQ(menuTexts(recent().mRecents()), QStringList{"A"});
 }
@@ -605,7 +599,7 @@ TEST_F(Session, RecentMenuEntriesFollowTheirSettings)
 TEST_F(Session, DisabledRecentPagesRecordNothing)
 {
     writeSettingsFile(QByteArray(kHead) + "EnableRecentPages=no\r\nActionWhenExit=1\r\n\r\n");
-    const QByteArray before = lines({"A", "http://127.0.0.1/a"});
+    const QByteArray before = CrLfLines({"A", "http://127.0.0.1/a"});
     putFile("recents.dat", before);
     start();
     EXPECT_FALSE(recent().mRecents()->menuAction()->isVisible());
