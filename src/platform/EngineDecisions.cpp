@@ -1,6 +1,7 @@
 #include "platform/EngineDecisions.h"
 
 #include "platform/SafeFile.h"
+#include "platform/TextLines.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -99,15 +100,13 @@ void EngineDecisions::readSchemes()
                               .arg(QDir::toNativeSeparators(m_schemesFile), read.error));
     }
     // Lines end at CR LF, LF or a lone CR; a damaged or foreign line is skipped.
-    QByteArray text = read.bytes;
-    text.replace('\r', '\n');
-    for (const QByteArray& line : text.split('\n')) {
+    ForEachLine(read.bytes, [this](QByteArrayView line) {
         const QString name = QString::fromUtf8(line).trimmed().toLower();
         if (isSchemeName(name) && !m_schemeSet.contains(name)) {
             m_schemes << name;
             m_schemeSet.insert(name);
         }
-    }
+    });
 }
 
 void EngineDecisions::writeSchemes() const

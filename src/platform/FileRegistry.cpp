@@ -21,6 +21,7 @@
 #include "platform/FileRegistry.h"
 
 #include "platform/SafeFile.h"
+#include "platform/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,25 +188,6 @@ struct Keys {
         }
     }
 };
-
-// Calls `line` for each line of the text; lines end at CR LF, LF or a lone CR.
-template <typename Line>
-void ForEachLine(const QByteArray& bytes, Line line)
-{
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        line(QByteArrayView(bytes).sliced(start, i - start));
-        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        line(QByteArrayView(bytes).sliced(start));
-}
 
 // A key written twice (by hand) counts once, with the values of both; a later value wins.
 Keys Parse(const QByteArray& bytes)

@@ -5,9 +5,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <type_traits>
 
 // Calls `take(line)` for every line, without its end, in order; stops early when `take`
-// returns false. An empty text has no lines; a text ending in a line end has no empty last line.
+// returns false (a `take` that returns nothing sees every line). An empty text has no lines; a text ending in a line end has no empty last line.
 template <typename Take>
 void ForEachLine(QByteArrayView text, Take&& take)
 {
@@ -21,8 +22,11 @@ void ForEachLine(QByteArrayView text, Take&& take)
             ++at;
             continue;
         }
-        if (!take(QByteArrayView(data + start, at - start)))
+        if constexpr (std::is_void_v<std::invoke_result_t<Take&, QByteArrayView>>) {
+            take(QByteArrayView(data + start, at - start));
+        } else if (!take(QByteArrayView(data + start, at - start))) {
             return;
+        }
         at += (c == '\r' && at + 1 < size && data[at + 1] == '\n') ? 2 : 1;
         start = at;
     }
