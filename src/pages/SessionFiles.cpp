@@ -133,7 +133,11 @@ PageListRead ParsePageList(const QByteArray& bytes)
             ++result.damaged;
             return true;
         }
-        const QString address = decodeLine(raw).trimmed();
+        // A byte order mark at the start of a line is dropped by the decoder; one behind spaces
+        // is dropped too, so that an address reads back the same after it was written.
+        QString address = decodeLine(raw).trimmed();
+        while (address.startsWith(QChar(0xFEFF)))
+            address = address.mid(1).trimmed();
         if (address.isEmpty())
             return true;
         if (hasControlCharacters(address)) {
