@@ -1,6 +1,7 @@
 // The smallest Qt WebEngine program that opens a page: the yardstick the program's own start-up
-// and memory are measured against. Opens the address in n views (one visible at a time, like
-// tabs) on a persistent profile and prints "LOADED:<count>" as each page finishes.
+// and memory are measured against. Opens the address in n views, one after the other, each in
+// front of the others like tabs, on a persistent profile, and prints "LOADED:<count>" as each
+// page finishes.
 #include <QApplication>
 #include <QDir>
 #include <QStackedWidget>
@@ -8,6 +9,7 @@
 #include <QWebEngineView>
 #include <QWebEnginePage>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -28,19 +30,24 @@ int main(int argc, char** argv)
     profile.setPersistentStoragePath(folder + "/storage");
     profile.setCachePath(folder + "/cache");
 
+    // Like pages handed over one by one: each opens once the one before it has loaded, in front.
     QStackedWidget window;
     window.resize(1024, 768);
     int loaded = 0;
-    for (int i = 0; i < pages; ++i) {
+    std::function<void()> openNext = [&]() {
         auto* view = new QWebEngineView(&window);
         view->setPage(new QWebEnginePage(&profile, view));
-        QObject::connect(view, &QWebEngineView::loadFinished, [&loaded](bool) {
+        QObject::connect(view, &QWebEngineView::loadFinished, [&](bool) {
             std::printf("LOADED:%d\n", ++loaded);
             std::fflush(stdout);
+            if (loaded < pages)
+                openNext();
         });
         window.addWidget(view);
+        window.setCurrentWidget(view);
         view->load(url);
-    }
+    };
+    openNext();
     window.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -25,6 +26,53 @@ QIcon paintedAtEverySize(const std::function<void(QPainter&, int size)>& paint)
     }
     return icon;
 }
+
+// An icon found or drawn only when it is first painted or asked about: the start-up builds every
+// command, but only the few buttons in view are painted before the first page.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new DeferredIconEngine(m_make);
+        copy->m_icon = m_icon;
+        return copy;
+    }
+
+private:
+    const QIcon& icon()
+    {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
 
 QIcon drawnIcon(const QColor& colour, const QString& letter = {})
 {
@@ -200,10 +248,8 @@ QIcon ProgramIcon()
     return icon;
 }
 
-QIcon CommandIcon(const QString& themeName)
+static QIcon FoundCommandIcon(const QString& themeName)
 {
-    if (themeName.isEmpty())
-        return QIcon();
     QIcon icon = QIcon::fromTheme(themeName);
     if (!icon.isNull())
         return icon;
@@ -247,10 +293,21 @@ QIcon CommandIcon(const QString& themeName)
     return drawnIcon(colour, themeName.left(1).toUpper());
 }
 
+QIcon CommandIcon(const QString& themeName)
+{
+    if (themeName.isEmpty())
+        return QIcon();
+    return QIcon(new DeferredIconEngine([themeName] { return FoundCommandIcon(themeName); }));
+}
+
 QIcon PictureIcon(const QStringList& themeNames)
 {
-    for (const QString& name : themeNames)
-        if (QIcon icon = QIcon::fromTheme(name); !icon.isNull())
-            return icon;
-    return themeNames.isEmpty() ? QIcon() : CommandIcon(themeNames.first());
+    if (themeNames.isEmpty())
+        return QIcon();
+    return QIcon(new DeferredIconEngine([themeNames] {
+        for (const QString& name : themeNames)
+            if (QIcon icon = QIcon::fromTheme(name); !icon.isNull())
+                return icon;
+        return FoundCommandIcon(themeNames.first());
+    }));
 }

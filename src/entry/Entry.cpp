@@ -9,6 +9,7 @@
 #include "mainwindow/LanguageChoice.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
+#include "pages/PageManager.h"
 #include "options/TfrmAbout.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +218,13 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.showInTaskBar = ReadSetting(Key::ShowInTaskBar) != QLatin1String("no");
     ctx.languageFile = ReadSetting(Key::LangFile);
 
+    // The first page's engine is made now; the page of the command line starts loading in it
+    // while the window is being built.
+    std::optional<QString> firstAddress;
+    if (ctx.commandLine.hasParameters())
+        firstAddress = PageManager::AddressOpenedAtOnce(ctx.commandLine.text(), PageManager::TextSource::CommandLine);
+    engines.makeAhead(firstAddress.value_or(QString()));
+
     // The default-browser check arrives later; its key is read for the file's sake.
     ReadBool(Key::CheckDefault);
 
@@ -224,15 +233,15 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         auto* splash = new TfrmAbout([&ctx] { return ctx.startupInProgress; });
         splash->setAttribute(Qt::WA_DeleteOnClose);
         ctx.splash = splash;
+        // It paints with the main window, once the first page has started loading.
         splash->show();
-        splash->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
     // The main window, and the hand-overs of later starts to it.
     int result = 0;
     {
         TfrmOrvexBrowser window(ctx);
+        engines.parkAheadIn(&window);
         fileProblems.attach(&window, window.tbtStatus()->fpStatusText);
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfrmOrvexBrowser::BringForward);
         QObject::disconnect(queueTexts);

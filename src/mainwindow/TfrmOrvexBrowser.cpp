@@ -359,16 +359,26 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // Locking the toolbars arrives later; the key is read for the file's sake.
         [] { ReadBool("LockToolbars"); },
         [this] { show(); },
+        [this] {
+            m_top.setShown(true);
+            m_bottom.setShown(true);
+        },
+        // The first pages start loading before anything the user does not see yet is built or
+        // painted: the command line, then the texts handed over while the program was starting;
+        // the last pages and the start pages only after them, so that they open in that order.
+        [this] { openHandedOverTexts(); },
+        [this] { m_session->RestoreLastPages(); },
         // The Home menu is built after the settings are loaded: they say whether it opens all.
+        // The start pages are its entries.
         [this] { m_home->RebuildHomeMenu(m_options.openAllHome); },
+        [this] {
+            m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
+                                   m_options.startupMode);
+        },
         // Full screen and full desktop arrive later: until then their keys hide no bar.
         [] {
             ReadBool("FullScreen");
             ReadBool("FullDesktop");
-        },
-        [this] {
-            m_top.setShown(true);
-            m_bottom.setShown(true);
         },
         [] { QCoreApplication::processEvents(); },
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
@@ -390,14 +400,6 @@ void TfrmOrvexBrowser::TimerInitTimer()
             }
         },
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
-        // The command line, then the texts handed over while the program was starting; the
-        // last pages and the start pages only after them, so that they open in that order.
-        [this] { openHandedOverTexts(); },
-        [this] { m_session->RestoreLastPages(); },
-        [this] {
-            m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
-                                   m_options.startupMode);
-        },
         // The search bar arrives later; its keys are read for the file's sake.
         [] {
             ReadInt("SearchLang", 18);

@@ -210,6 +210,18 @@ void PageManager::OpenText(const QString& text, TextSource source, bool whenShow
         page->NavigatePage(address);
 }
 
+std::optional<QString> PageManager::AddressOpenedAtOnce(const QString& text, TextSource source)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    if (QFileInfo(text.trimmed()).suffix().toLower().trimmed() == QLatin1String("url"))
+        return std::nullopt;
+    if (source != TextSource::User && IsScriptAddress(text))
+        return std::nullopt;
+    // The page window strips the quotes of what it is given once more.
+    return StripQuotes(StripQuotes(text));
+}
+
 bool PageManager::refusedScript(const QString& address, TextSource source)
 {
     if (source == TextSource::User || !IsScriptAddress(address))

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommandTable;
 class Engine;
@@ -46,6 +47,9 @@ public:
     // address as its title at once, and loads when it is next activated or tiled; one that is
     // in front already is the caller's to load (TfrmPage::NavigateWhenShown, LoadIfWaiting).
     void OpenText(const QString& text, TextSource source = TextSource::User, bool whenShown = false);
+    // What the page that OpenText opens for `text` navigates to at once; nothing when the text
+    // opens no page of its own straight away (an Internet shortcut to read, a refused script).
+    static std::optional<QString> AddressOpenedAtOnce(const QString& text, TextSource source);
     void OpenHomePage(bool mayComeToFront);
     // Opens an address picked from a menu: in the active page, or in a new one when there is
     // no page or Shift is held.

@@ -151,22 +151,29 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     m_questions = std::make_unique<EngineQuestions>(profile, m_page, this);
     m_printing = std::make_unique<EnginePrinting>(m_view);
 
-    connect(m_page, &QWebEnginePage::titleChanged, this, &Engine::titleChanged);
-    connect(m_page, &QWebEnginePage::iconChanged, this, &Engine::iconChanged);
-    connect(m_page, &QWebEnginePage::linkHovered, this, &Engine::statusTextChanged);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineView::onLoadingChanged);
-    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+    // Each report goes through `held`: an engine started ahead of its page window tells them
+    // once the window has taken it.
+    connect(m_page, &QWebEnginePage::titleChanged, this,
+            held<QString>([this](const QString& title) { emit titleChanged(title); }));
+    connect(m_page, &QWebEnginePage::iconChanged, this, held<QIcon>([this](const QIcon& icon) { emit iconChanged(icon); }));
+    connect(m_page, &QWebEnginePage::linkHovered, this,
+            held<QString>([this](const QString& text) { emit statusTextChanged(text); }));
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            held<QWebEngineLoadingInfo>([this](const QWebEngineLoadingInfo& info) { onLoadingChanged(info); }));
+    connect(m_page, &QWebEnginePage::loadProgress, this, held<int>([this](int progress) {
         if (m_loading)
             emit progressChanged(qBound(1, progress, 100), 100);
-    });
-    connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngineView::onUrlChanged);
+    }));
+    connect(m_page, &QWebEnginePage::urlChanged, this, held<QUrl>([this](const QUrl& url) { onUrlChanged(url); }));
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngineView::onNewWindowRequested);
-    connect(m_page, &QWebEnginePage::geometryChangeRequested, this, &WebEngineView::onGeometryChangeRequested);
-    connect(m_page, &QWebEnginePage::windowCloseRequested, this, &Engine::closeQuery);
+    connect(m_page, &QWebEnginePage::geometryChangeRequested, this,
+            held<QRect>([this](const QRect& geometry) { onGeometryChangeRequested(geometry); }));
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this, held<>([this] { emit closeQuery(); }));
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) { onFullScreenRequested(request); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(int(status)); });
+            held<QWebEnginePage::RenderProcessTerminationStatus, int>(
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(int(status)); }));
     // A page opened only for a download (its first navigation became the download, nothing
     // else was ever shown in it) has nothing to show once the download runs: it asks to close.
     connect(&profile.downloads(), &EngineDownloads::startedFor, this, [this](QWebEnginePage* page) {
@@ -208,21 +215,111 @@ WebEngineView::~WebEngineView()
 
 // Navigation ----------------------------------------------------------------------------------
 
+std::optional<QUrl> WebEngineView::engineUrl(const QString& trimmed) const
+{
+    // An existing file (a relative path from the command line included) opens as a file;
+    // anything else without a scheme is a web address, "127.0.0.1:8080/page.html" too.
+    const QUrl url = QUrl::fromUserInput(trimmed, QDir::currentPath());
+    // A typed link for another program; one letter is a drive, not a scheme.
+    if (url.isValid() && url.scheme().size() > 1 && !IsEngineScheme(url.scheme()))
+        return std::nullopt;
+    return url;
+}
+
 void WebEngineView::navigate(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    // An existing file (a relative path from the command line included) opens as a file;
-    // anything else without a scheme is a web address, "127.0.0.1:8080/page.html" too.
-    const QUrl url = QUrl::fromUserInput(trimmed, QDir::currentPath());
-    // A typed link for another program; one letter is a drive, not a scheme.
-    if (url.isValid() && url.scheme().size() > 1 && !IsEngineScheme(url.scheme())) {
+    if (m_startedAhead) {
+        // The page window takes the engine it started ahead for this very text: the load runs.
+        const bool same = *m_startedAhead == trimmed;
+        m_startedAhead.reset();
+        releaseHeld();
+        if (same)
+            return;
+    }
+    const std::optional<QUrl> url = engineUrl(trimmed);
+    if (!url) {
         EngineQuestions* questions = m_questions.get();
-        QMetaObject::invokeMethod(questions, [questions, url] { questions->openWithSystem(url); }, Qt::QueuedConnection);
+        const QUrl link = QUrl::fromUserInput(trimmed, QDir::currentPath());
+        QMetaObject::invokeMethod(questions, [questions, link] { questions->openWithSystem(link); }, Qt::QueuedConnection);
         return;
     }
-    m_page->load(url);
+    m_page->load(*url);
+}
+
+WebEngineView* WebEngineView::startedAhead(EngineProfile& profile, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return nullptr;
+    auto* engine = new WebEngineView(profile);
+    const std::optional<QUrl> url = engine->engineUrl(trimmed);
+    if (!url) {
+        delete engine;
+        return nullptr;
+    }
+    engine->m_holding = true;
+    engine->m_startedAhead = trimmed;
+    engine->m_page->load(*url);
+    return engine;
+}
+
+void WebEngineView::deliver(std::function<void()> event)
+{
+    if (m_holding)
+        m_heldEvents.push_back(std::move(event));
+    else
+        event();
+}
+
+void WebEngineView::releaseHeld()
+{
+    if (!m_holding)
+        return;
+    // From the event loop: the window that navigates is still setting the page up.
+    QMetaObject::invokeMethod(this, [this] {
+        QPointer<WebEngineView> self(this);
+        while (self && !m_heldEvents.empty()) {
+            std::function<void()> event = std::move(m_heldEvents.front());
+            m_heldEvents.erase(m_heldEvents.begin());
+            event();
+        }
+        if (self)
+            m_holding = false;
+    }, Qt::QueuedConnection);
+}
+
+void WebEngineFactory::makeAhead(const QString& text)
+{
+    delete m_startedAhead;
+    m_startedAhead = text.trimmed().isEmpty() ? nullptr : WebEngineView::startedAhead(m_profile, text);
+    if (!m_startedAhead)
+        m_startedAhead = new WebEngineView(m_profile);
+}
+
+void WebEngineFactory::parkAheadIn(QWidget* window)
+{
+    if (!m_startedAhead || !window)
+        return;
+    // In a hidden place of its own, so that the engine shows as usual once a page takes it.
+    m_parking = new QWidget(window);
+    m_parking->hide();
+    m_startedAhead->setParent(m_parking);
+}
+
+Engine* WebEngineFactory::createEngine(QWidget* parent)
+{
+    if (WebEngineView* engine = m_startedAhead) {
+        m_startedAhead = nullptr;
+        if (parent)
+            engine->setParent(parent);
+        if (m_parking)
+            m_parking->deleteLater();
+        return engine;
+    }
+    return new WebEngineView(m_profile, parent);
 }
 
 void WebEngineView::goBack()
@@ -237,6 +334,11 @@ void WebEngineView::goForward()
 
 void WebEngineView::goHome()
 {
+    // Anything other than the text it started for ends the wait of an engine started ahead.
+    if (m_startedAhead) {
+        m_startedAhead.reset();
+        releaseHeld();
+    }
     navigate(m_profile.homePage());
 }
 
@@ -265,6 +367,10 @@ void WebEngineView::travel(int offset)
 
 void WebEngineView::loadBlank()
 {
+    if (m_startedAhead) {
+        m_startedAhead.reset();
+        releaseHeld();
+    }
     m_page->load(QUrl(QStringLiteral("about:blank")));
 }
 
@@ -337,7 +443,8 @@ bool WebEngineView::onNavigationRequest(const QUrl& url, int type, bool isMainFr
     // A server's redirect and a reload are parts of a navigation already announced.
     if (type == QWebEnginePage::NavigationTypeRedirect || type == QWebEnginePage::NavigationTypeReload)
         return true;
-    emit beforeNavigate(url.toString());
+    const QString address = url.toString();
+    deliver([this, address] { emit beforeNavigate(address); });
     return true;
 }
 

@@ -45,7 +45,11 @@
 #include "platform/Engine.h"
 #include "platform/EnginePrompts.h"
 
+#include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CertificateErrors;
 class EngineFullScreen;
@@ -66,6 +70,12 @@ class WebEngineView : public Engine {
 public:
     explicit WebEngineView(EngineProfile& profile, QWidget* parent = nullptr);
     ~WebEngineView() override;
+
+    // An engine that starts loading `text` before its page window exists, so that the first
+    // page's request leaves while the window is still being built. It keeps what it reports
+    // until a page has taken it and navigates to the same text, which then loads nothing anew.
+    // nullptr when the text is nothing the engine loads itself (a link for another program).
+    static WebEngineView* startedAhead(EngineProfile& profile, const QString& text);
 
     void navigate(const QString& text) override;
     void goBack() override;
@@ -119,6 +129,18 @@ public:
     EnginePrinting& printing() const { return *m_printing; }
 
 private:
+    // What the page reports, held while the engine waits for its page window.
+    template <typename... Args, typename F>
+    auto held(F handler)
+    {
+        return [this, handler](Args... args) { deliver([handler, args...] { handler(args...); }); };
+    }
+    void deliver(std::function<void()> event);
+    // The page window has taken this engine: what was held is told, from the event loop.
+    void releaseHeld();
+    // The address `navigate` loads for a text, or nothing for a link another program opens.
+    std::optional<QUrl> engineUrl(const QString& trimmed) const;
+
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onUrlChanged(const QUrl& url);
     // False for what must not load in the page.
@@ -146,6 +168,9 @@ private:
     // The geometry requests of a page being adopted repeat the new-window request's geometry.
     bool m_adopting = false;
     QString m_lastCompleted;
+    std::optional<QString> m_startedAhead;
+    bool m_holding = false;
+    std::vector<std::function<void()>> m_heldEvents;
     int m_lockState = -1;
     int m_downloadControl = 0;
     bool m_formsAutoComplete = true;
@@ -167,8 +192,17 @@ private:
 class WebEngineFactory : public EngineFactory {
 public:
     explicit WebEngineFactory(EngineProfile& profile) : m_profile(profile) {}
-    Engine* createEngine(QWidget* parent) override { return new WebEngineView(m_profile, parent); }
+    ~WebEngineFactory() override { delete m_startedAhead; }
+    // The first page's engine is made now, before the main window, and with a text starts
+    // loading it at once; the next engine asked for is that one.
+    void makeAhead(const QString& text);
+    // The engine made ahead waits, hidden, in the main window: the window is then made for
+    // drawing engines from the start, not made again when the first page arrives.
+    void parkAheadIn(QWidget* window);
+    Engine* createEngine(QWidget* parent) override;
 
 private:
     EngineProfile& m_profile;
+    QPointer<WebEngineView> m_startedAhead;
+    QPointer<QWidget> m_parking;
 };

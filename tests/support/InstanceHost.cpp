@@ -7,7 +7,8 @@
 // More lines on standard input: "OPEN <text>" opens a page, "CLOSE" closes the active page,
 // "FRONT <n>" brings the n-th page (tab order, from 0) to the front, "NAVIGATE <address>" sends
 // the active page there, and "PAGES" prints "PAGES:" with the open pages' addresses in z-order,
-// the active first, separated by spaces. A modal dialog that opens prints
+// the active first, separated by spaces; "TITLES" prints "TITLES:" with their window titles in
+// the same order, separated by tabs. A modal dialog that opens prints
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
 // exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
 // message box is answered so at once. What the start tells the user about the instance is
@@ -94,6 +95,11 @@ void runCommand(TfrmOrvexBrowser& window, const QString& command)
         for (TfrmPage* page : pages.pagesInZOrder())
             addresses << page->address();
         say("PAGES:" + addresses.join(' '));
+    } else if (word == "TITLES") {
+        QStringList titles;
+        for (TfrmPage* page : pages.pagesInZOrder())
+            titles << page->windowTitle();
+        say("TITLES:" + titles.join('\t'));
     } else if (word == "ANSWER") {
         if (QWidget* dialog = QApplication::activeModalWidget())
             answer(dialog, command.section(' ', 1, 1), command.section(' ', 2, 2).isEmpty()
