@@ -73,7 +73,10 @@ protected:
         QWebEngineView* view = viewOf(page)->view();
         QWidget* target = view->focusProxy() ? view->focusProxy() : view;
         window->commands().runUpdates();
+        const qsizetype before = recorded.size();
         QTest::keyClick(target, Qt::Key_F3);
+        // The key's command may run from the event loop: it records the text when it does.
+        ASSERT_TRUE(spinUntil([&] { return recorded.size() > before; }));
         waitIdle();
     }
 
