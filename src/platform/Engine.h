@@ -86,8 +86,8 @@ public:
 
     // Find and highlight on the page: the engine's own find with its result, and the shell's
     // scripts, run in a world apart from the page's scripts (they run with the page's scripts
-    // switched off, and the page's scripts cannot see or change them). Results come later,
-    // from the event loop.
+    // switched off, and the page's scripts cannot see or change them). The program's engine
+    // answers later, from the event loop; an engine without them answers at once with nothing.
     struct FindResult {
         int matches = 0;      // occurrences in the document
         int activeMatch = 0;  // the one now found, from 1 in document order; 0 when none

@@ -195,3 +195,15 @@ TEST_F(FindBrowser, AReloadedPageIsPaintedAgain)
     EXPECT_EQ(evaluate(view, kPaint).toStringList().size(), 2);
     EXPECT_EQ(page->highlightedKeywords(), QStringList{"word"});
 }
+
+TEST_F(FindBrowser, TheSeventhKeywordTakesTheFirstColourAgain)
+{
+    server.page("/seven.html", "<html><head><title>Seven</title></head><body>"
+                               "<p>k1 k2 k3 k4 k5 k6 k7</p></body></html>");
+    TfrmPage* page = open("/seven.html", "Seven");
+    searchText = "k1 k2 k3 k4 k5 k6 k7";
+    run("actHighlight");
+    EXPECT_EQ(evaluate(viewOf(page), kPaint).toStringList(),
+              (QStringList{"k1|rgb(255, 255, 0)", "k2|rgb(255, 0, 0)", "k3|rgb(0, 255, 255)", "k4|rgb(255, 0, 255)",
+                           "k5|rgb(0, 0, 255)", "k6|rgb(0, 255, 0)", "k7|rgb(255, 255, 0)"}));
+}
