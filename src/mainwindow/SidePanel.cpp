@@ -150,7 +150,8 @@ void SidePanel::setSectionWidget(SideSection s, QWidget* content)
     if (sec.content == content)
         return;
     QWidget* old = sec.content;
-    sec.bodyLayout->replaceWidget(old, content);
+    // The layout hands back the item that held the placeholder.
+    delete sec.bodyLayout->replaceWidget(old, content);
     content->setParent(sec.body);
     sec.bodyLayout->setStretchFactor(content, 1);
     content->show();
