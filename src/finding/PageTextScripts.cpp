@@ -40,29 +40,27 @@ const char kUnselect[] = R"JS(function () {
   return true;
 })JS";
 
-// The document's text as it reads: white space collapsed, a break between blocks (and at each
-// line break) that no keyword spans, hidden and non-text elements left out. Every character
-// keeps the text node and offset it came from, so the paint goes on the nodes themselves.
+// The document's text as it reads: one text of all its text nodes, with a break between blocks
+// (and at each line break) that no keyword spans, hidden and non-text elements left out. A
+// keyword matches without regard to case, a blank in it matching any run of white space; the
+// paint goes on the text nodes themselves, piece by piece.
 const char kHighlight[] = R"JS(function (a) {
   var doc = document, TAG = a.tag;
   var old = Array.prototype.slice.call(doc.getElementsByTagName(TAG));
-  var parents = [];
+  var parents = new Set();
   for (var i = 0; i < old.length; ++i) {
     var m = old[i], p = m.parentNode;
     if (!p) continue;
     while (m.firstChild) p.insertBefore(m.firstChild, m);
     p.removeChild(m);
-    parents.push(p);
+    parents.add(p);
   }
-  for (var i = 0; i < parents.length; ++i) if (parents[i].isConnected) parents[i].normalize();
+  parents.forEach(function (p) { if (p.isConnected) p.normalize(); });
 
   var words = a.words, counts = [], painted = 0;
   for (var i = 0; i < words.length; ++i) counts.push(0);
   var root = doc.body || doc.documentElement;
   if (!words.length || !root) return {painted: 0, counts: counts};
-
-  function isBlank(c) { return c === ' ' || c === '\t' || c === '\n' || c === '\r' || c === '\f' || c === '\u00a0'; }
-  function fold(c) { var l = c.toLowerCase(); return l.length === 1 ? l : c; }
 
   var skip = {SCRIPT: 1, STYLE: 1, TEMPLATE: 1, TEXTAREA: 1, SELECT: 1, OPTION: 1, HEAD: 1, TITLE: 1,
               IFRAME: 1, FRAME: 1, OBJECT: 1, EMBED: 1, CANVAS: 1, VIDEO: 1, AUDIO: 1};
@@ -91,53 +89,48 @@ const char kHighlight[] = R"JS(function (a) {
     return found;
   }
 
-  var nodes = [], chars = [], mapNode = [], mapOff = [];
-  var lastBlock = null, blank = true;
-  function cut() { chars.push('\n'); mapNode.push(-1); mapOff.push(-1); blank = true; }
+  var BREAK = '\u0000';
+  var nodes = [], starts = [], parts = [], length = 0, lastBlock = null;
+  function cut() { parts.push(BREAK); length += 1; }
   for (var n = walker.nextNode(); n; n = walker.nextNode()) {
     if (n.nodeType === 1) { cut(); continue; }
     var parent = n.parentElement;
-    if (!parent) continue;
+    if (!parent || !n.data.length) continue;
     var visible = shown.get(parent);
     if (visible === undefined) { visible = parent.getClientRects().length > 0; shown.set(parent, visible); }
     if (!visible) continue;
     var block = blockAncestor(parent);
     if (block !== lastBlock) { if (lastBlock !== null) cut(); lastBlock = block; }
-    var index = nodes.length, data = n.data;
-    nodes.push(n);
-    for (var k = 0; k < data.length; ++k) {
-      var c = data.charAt(k);
-      if (isBlank(c)) { if (blank) continue; c = ' '; blank = true; }
-      else { c = fold(c); blank = false; }
-      chars.push(c); mapNode.push(index); mapOff.push(k);
-    }
+    nodes.push(n); starts.push(length); parts.push(n.data); length += n.data.length;
   }
-  var text = chars.join('');
+  var text = parts.join('');
   var colourAt = new Int32Array(text.length);
   for (var w = 0; w < words.length; ++w) {
-    var word = '', wb = false, raw = words[w];
-    for (var k = 0; k < raw.length; ++k) {
-      var c = raw.charAt(k);
-      if (isBlank(c)) { if (wb) continue; word += ' '; wb = true; } else { word += fold(c); wb = false; }
-    }
-    if (!word.length) continue;
-    for (var at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.length)) {
+    var word = String(words[w]).split(BREAK).join('');
+    // Nothing to see in a keyword of blanks alone.
+    if (!/\S/.test(word)) continue;
+    var pattern = word.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/\s+/g, '\\s+');
+    var re = new RegExp(pattern, 'gi'), found;
+    while ((found = re.exec(text)) !== null) {
+      if (!found[0].length) { re.lastIndex++; continue; }
       counts[w]++;
       painted++;
-      for (var j = at; j < at + word.length; ++j) colourAt[j] = w + 1;
+      colourAt.fill(w + 1, found.index, found.index + found[0].length);
     }
   }
   if (!painted) return {painted: 0, counts: counts};
 
   // Runs of one colour within one text node, in document order.
   var runs = [];
-  for (var j = 0; j < text.length; ++j) {
-    if (!colourAt[j] || mapNode[j] < 0) continue;
-    var last = runs.length ? runs[runs.length - 1] : null;
-    if (last && last.node === mapNode[j] && last.colour === colourAt[j] && last.next === j) {
-      last.end = mapOff[j] + 1; last.next = j + 1;
-    } else {
-      runs.push({node: mapNode[j], colour: colourAt[j], start: mapOff[j], end: mapOff[j] + 1, next: j + 1});
+  for (var i = 0; i < nodes.length; ++i) {
+    var from = starts[i], to = from + nodes[i].data.length;
+    for (var j = from; j < to;) {
+      var c = colourAt[j];
+      if (!c) { ++j; continue; }
+      var k = j + 1;
+      while (k < to && colourAt[k] === c) ++k;
+      runs.push({node: i, colour: c, start: j - from, end: k - from});
+      j = k;
     }
   }
   // From the last run back, so that splitting a node leaves the offsets of earlier runs valid.

@@ -207,3 +207,15 @@ TEST_F(FindBrowser, TheSeventhKeywordTakesTheFirstColourAgain)
               (QStringList{"k1|rgb(255, 255, 0)", "k2|rgb(255, 0, 0)", "k3|rgb(0, 255, 255)", "k4|rgb(255, 0, 255)",
                            "k5|rgb(0, 0, 255)", "k6|rgb(0, 255, 0)", "k7|rgb(255, 255, 0)"}));
 }
+
+TEST_F(FindBrowser, KeywordsAreTakenAsTextNotAsPatterns)
+{
+    server.page("/marks.html", "<html><head><title>Marks</title></head><body>"
+                               "<p>abc a.c (x) x 1$ [y]</p></body></html>");
+    TfrmPage* page = open("/marks.html", "Marks");
+    searchText = "a.c (x) 1$ [y] \\";
+    run("actHighlight");
+    EXPECT_EQ(evaluate(viewOf(page), kPaint).toStringList(),
+              (QStringList{"a.c|rgb(255, 255, 0)", "(x)|rgb(255, 0, 0)", "1$|rgb(0, 255, 255)", "[y]|rgb(255, 0, 255)"}));
+    EXPECT_EQ(page->highlightedKeywords(), (QStringList{"a.c", "(x)", "1$", "[y]", "\\"}));
+}
