@@ -16,6 +16,9 @@ QHash<QString, QString>& texts()
         {"sOpenAllRecents", "Open All Recently Opened Pages"},
         {"sClearAllRecents", "Clear Recently Opened Page List"},
         {"scfmClearRecent", "Are you sure you want to clear recently opened page list?"},
+        // Find and highlight on the page
+        {"sFinishedSearch", "Orvex Browser has finished searching the page."},
+        {"sNoKeywords", "No keywords were found on the current page."},
     };
     return table;
 }

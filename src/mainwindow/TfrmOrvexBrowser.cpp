@@ -15,6 +15,9 @@
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
+#include "mainwindow/SidePanel.h"
+#include "mainwindow/SideSplitter.h"
+#include "finding/FindOnPage.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
 #include "mainwindow/ViewCommands.h"
@@ -99,21 +102,12 @@ TfrmOrvexBrowser::~TfrmOrvexBrowser()
 
 void TfrmOrvexBrowser::createLayout()
 {
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName("dfsSplitter");
-    m_splitter->setHandleWidth(6);
-    m_splitter->setChildrenCollapsible(true);
-
-    m_side = new QWidget(m_splitter);
-    m_side->setObjectName("pnlSide");
-    m_side->hide();
-
-    m_mdi = new QMdiArea(m_splitter);
+    // The side panel, hidden and collapsed until a section opens, beside the page area.
+    m_side = new SidePanel;
+    m_mdi = new QMdiArea;
     m_mdi->setObjectName("MDIClient");
     m_mdi->viewport()->installEventFilter(this);
-    m_splitter->addWidget(m_side);
-    m_splitter->addWidget(m_mdi);
-    m_splitter->setStretchFactor(1, 1);
+    m_splitter = new SideSplitter(m_side, m_mdi, this);
     setCentralWidget(m_splitter);
 
     m_address = new AddressBar(this);
@@ -148,6 +142,17 @@ void TfrmOrvexBrowser::createCommands()
     m_pages->connectTabStrip();
     m_home = new HomeMenu(*m_pages, m_ctx.profileFolder, this);
     m_commands->add(MenuCommands());
+    // The side panel's sections and commands; find and highlight for the search bar's text.
+    m_side->attach(*m_splitter, *m_commands, [this] {
+        if (m_placement)
+            m_placement->FitPagesToClientArea();
+    });
+    FindOnPage::Services find;
+    find.pages = m_pages;
+    find.prompts = m_ctx.prompts;
+    find.dialogParent = this;
+    m_find = new FindOnPage(find, this);
+    m_find->registerCommands(*m_commands);
     AddressBar::Services address;
     address.pages = m_pages;
     address.commands = m_commands;
@@ -281,8 +286,8 @@ void TfrmOrvexBrowser::createTimers()
 void TfrmOrvexBrowser::FormCreate()
 {
     RunSteps({
-        // The side panel arrives later; its width is read for the file's sake.
-        [] { ReadInt(Key::SideWidth, 200); },
+        // The width the side panel takes when it opens.
+        [this] { m_splitter->setRestoreWidth(ReadInt(Key::SideWidth, 200)); },
         [this] { m_placement->RestoreStoredBounds(); },
         [this] { DisableScriptDebugger(); },
         // Until working offline exists the program is always online.
@@ -337,6 +342,7 @@ void TfrmOrvexBrowser::UseSystemFont()
 void TfrmOrvexBrowser::LoadSettings()
 {
     m_options.load();
+    m_side->setHideSplitter(ReadBool(Key::HideSplitter));
 
     m_pages->LoadSettings();
     m_session->LoadSettings();
@@ -400,6 +406,8 @@ void TfrmOrvexBrowser::TimerInitTimer()
             }
         },
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
+        // The side panel after the first pages: what it lists is not needed for them.
+        [this] { m_side->RestoreAtStartup(); },
         // The search bar arrives later; its keys are read for the file's sake.
         [] {
             ReadInt("SearchLang", 18);

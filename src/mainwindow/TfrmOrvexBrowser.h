@@ -31,6 +31,9 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+class SidePanel;
+class SideSplitter;
+class FindOnPage;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +87,10 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    // The side panel with its splitter, and find and highlight on the page.
+    SidePanel& pnlSide() const { return *m_side; }
+    SideSplitter& dfsSplitter() const { return *m_splitter; }
+    FindOnPage& findOnPage() const { return *m_find; }
 
 signals:
     void startupCompleted();
@@ -134,8 +141,9 @@ private:
     ViewCommands* m_view = nullptr;
     QMenu* m_barMenu = nullptr;
     StatusBar* m_status = nullptr;
-    QSplitter* m_splitter = nullptr;
-    QWidget* m_side = nullptr;
+    SideSplitter* m_splitter = nullptr;
+    SidePanel* m_side = nullptr;
+    FindOnPage* m_find = nullptr;
     QMdiArea* m_mdi = nullptr;
 
     QTimer* TimerInit = nullptr;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <utility>
@@ -82,6 +83,33 @@ public:
     // A page hidden behind another stops rendering until it shows again.
     virtual void setCovered(bool covered) { m_covered = covered; }
     bool covered() const { return m_covered; }
+
+    // Find and highlight on the page: the engine's own find with its result, and the shell's
+    // scripts, run in a world apart from the page's scripts (they run with the page's scripts
+    // switched off, and the page's scripts cannot see or change them). The program's engine
+    // answers later, from the event loop; an engine without them answers at once with nothing.
+    struct FindResult {
+        int matches = 0;      // occurrences in the document
+        int activeMatch = 0;  // the one now found, from 1 in document order; 0 when none
+    };
+    enum FindFlag { FindBackward = 0x1, FindCaseSensitively = 0x2 };
+    using FindCallback = std::function<void(const FindResult&)>;
+    // An empty text ends the find and leaves the occurrence found last selected.
+    virtual void findText(const QString& text, int flags, FindCallback done)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(flags);
+        if (done)
+            done(FindResult{});
+    }
+    using ScriptCallback = std::function<void(const QVariant&)>;
+    // done gets the script's value, an invalid one when the script failed or the page went.
+    virtual void runShellScript(const QString& script, ScriptCallback done)
+    {
+        Q_UNUSED(script);
+        if (done)
+            done(QVariant());
+    }
 
 signals:
     void titleChanged(const QString& title);

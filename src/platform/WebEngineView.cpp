@@ -4,6 +4,7 @@
 #include "platform/EngineCharsetReload.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineErrorPages.h"
+#include "platform/EngineFindBar.h"
 #include "platform/EngineFullScreen.h"
 #include "platform/EnginePrinting.h"
 #include "platform/EngineProfile.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -141,10 +144,17 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
         return onScriptDialog(request);
     });
 
-    // The view, or the notice of a stopped renderer in its place.
-    m_stack = new QStackedLayout(this);
+    // The view, or the notice of a stopped renderer in its place; the find bar below them.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_stack = new QStackedLayout;
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
+    column->addLayout(m_stack, 1);
+    m_findBar = new EngineFindBar(m_page, this);
+    column->addWidget(m_findBar);
+    connect(m_findBar, &EngineFindBar::closed, this, [this] { m_view->setFocus(Qt::OtherFocusReason); });
     setFocusProxy(m_view);
 
     m_certificates = std::make_unique<CertificateErrors>(profile, m_page, this);
@@ -695,15 +705,28 @@ void WebEngineView::properties()
 
 void WebEngineView::find()
 {
-    FileDialogs* dialogs = m_profile.fileDialogs();
-    if (!dialogs)
-        return;
-    QString text = m_lastFind;
-    QPointer<WebEngineView> self(this);
-    if (!dialogs->inputText(this, tr("Find"), tr("Find what:"), &text) || !self)
-        return;
-    m_lastFind = text;
-    m_page->findText(text);
+    m_findBar->open();
+}
+
+void WebEngineView::findText(const QString& text, int flags, FindCallback done)
+{
+    QWebEnginePage::FindFlags options;
+    if (flags & FindBackward)
+        options |= QWebEnginePage::FindBackward;
+    if (flags & FindCaseSensitively)
+        options |= QWebEnginePage::FindCaseSensitively;
+    m_page->findText(text, options, [done = std::move(done)](const QWebEngineFindTextResult& result) {
+        if (done)
+            done(FindResult{result.numberOfMatches(), result.activeMatch()});
+    });
+}
+
+void WebEngineView::runShellScript(const QString& script, ScriptCallback done)
+{
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant& value) {
+        if (done)
+            done(value);
+    });
 }
 
 void WebEngineView::activateDocument()

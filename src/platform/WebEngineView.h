@@ -27,7 +27,8 @@
 // - sign-ins, permission requests and links for other programs: EngineQuestions.
 // - certificate errors: CertificateErrors, whose page takes the place of the error entry.
 // - printing, page setup and the print preview: EnginePrinting.
-// - Save As and Find: the profile's common dialogs; Properties: the prompts.
+// - Save As: the profile's common dialogs; Properties: the prompts; Find: a bar below the page
+//   (EngineFindBar).
 // - another character set: EngineCharsetReload.
 // - full screen asked by a page: the page moves into a full-screen window; Esc leaves.
 // - a renderer that crashed or was killed: a notice takes the page's place until it loads
@@ -52,6 +53,7 @@
 #include <vector>
 
 class CertificateErrors;
+class EngineFindBar;
 class EngineFullScreen;
 class EnginePrinting;
 class EngineProfile;
@@ -105,8 +107,12 @@ public:
     void pageSetup() override;
     void printPreview() override;
     void properties() override;
+    // Opens the find bar below the page.
     void find() override;
     void activateDocument() override;
+    void findText(const QString& text, int flags, FindCallback done) override;
+    void runShellScript(const QString& script, ScriptCallback done) override;
+    EngineFindBar* findBar() const { return m_findBar; }
 
     // Text size levels 0 to 4 as zoom factors of the view.
     int zoomLevel() const override;
@@ -174,7 +180,7 @@ private:
     int m_lockState = -1;
     int m_downloadControl = 0;
     bool m_formsAutoComplete = true;
-    QString m_lastFind;
+    EngineFindBar* m_findBar = nullptr;
 
     QStackedLayout* m_stack = nullptr;
     StoppedNotice* m_stoppedNotice = nullptr;

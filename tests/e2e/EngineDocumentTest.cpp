@@ -1,11 +1,15 @@
-// The document commands on the real engine: Save As and Find through the common dialogs,
+// The document commands on the real engine: Save As through the common dialogs, Find in its bar,
 // Properties through the prompts, printing and its preview while the caller goes on, and showing
 // the document again in another character set.
 #include "platform/EngineCharsetReload.h"
+#include "platform/EngineFindBar.h"
 #include "platform/EnginePrinting.h"
 #include "support/EngineFixture.h"
 #include "support/HttpFixture.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -56,21 +60,46 @@ TEST_F(EngineDocument, SaveAsWritesThePageWhereTheDialogSaysAndACancelSavesNothi
     EXPECT_EQ(engineProfile->downloads().downloads().size(), 1);
 }
 
-TEST_F(EngineDocument, FindSearchesTheTypedTextAndACancelSearchesNothing)
+TEST_F(EngineDocument, TheFindBarFindsForwardBackwardAndWithMatchCase)
 {
+    http.page("/three.html", page("Three", "<p>needle one</p><p>Needle two</p><p>needle three</p>"));
     WebEngineView& view = make();
-    ASSERT_TRUE(load(view, http.url("/doc.html")));
-    QList<int> matches;
-    QObject::connect(view.page(), &QWebEnginePage::findTextFinished, view.page(),
-                     [&](const QWebEngineFindTextResult& result) { matches << result.numberOfMatches(); });
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(load(view, http.url("/three.html")));
+    EngineFindBar* bar = view.findBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
 
     view.find();
-    EXPECT_EQ(fileDialogs.asked, QStringList{"Find|Find what:"});
-    fileDialogs.textAnswers = {"needle"};
-    view.find();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !matches.isEmpty(); }, kEngineWait));
-    // Only the search that was typed ran.
-    EXPECT_EQ(matches, QList<int>{2});
+    EXPECT_TRUE(bar->isVisible());
+    // Asks no dialog: the bar is the engine's find.
+    EXPECT_TRUE(fileDialogs.asked.isEmpty());
+    auto* text = bar->findChild<QLineEdit*>("edtFindText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->hasFocus() || !QApplication::focusWidget());
+    QTest::keyClicks(text, "needle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText() == "1 of 3"; }, kEngineWait)) << bar->resultText().toStdString();
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText() == "2 of 3"; }, kEngineWait)) << bar->resultText().toStdString();
+    QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText() == "1 of 3"; }, kEngineWait)) << bar->resultText().toStdString();
+    bar->findPrevious();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText() == "3 of 3"; }, kEngineWait)) << bar->resultText().toStdString();
+
+    // Match case counts only the capital one, and off again all three.
+    bar->findChild<QCheckBox*>("chbFindMatchCase")->setChecked(true);
+    text->setText("Needle");
+    bar->findNext();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText() == "1 of 1"; }, kEngineWait)) << bar->resultText().toStdString();
+    bar->findChild<QCheckBox*>("chbFindMatchCase")->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText().endsWith("of 3"); }, kEngineWait)) << bar->resultText().toStdString();
+    text->setText("absent");
+    bar->findNext();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->resultText() == "Not found"; }, kEngineWait)) << bar->resultText().toStdString();
+
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(EngineDocument, PropertiesNameTheTitleTheAddressAndTheDocumentsSize)

@@ -157,7 +157,7 @@ TEST_F(Menus, StandardButtonsInDesignOrderWithTheirMenusAndDefaults)
     EXPECT_FALSE(bar->button(16)->isHidden());
     // A button whose feature has not arrived is there and disabled.
     window->commands().runUpdates();
-    EXPECT_FALSE(bar->button(7)->isEnabled());
+    EXPECT_FALSE(bar->button(14)->isEnabled());
 
     // The docks: menu bar and page-window buttons on the first row, then buttons, then address.
     EXPECT_EQ(window->toolBarArea(window->tbtMainMenu()), Qt::TopToolBarArea);

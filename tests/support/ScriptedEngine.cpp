@@ -1,5 +1,7 @@
 #include "support/ScriptedEngine.h"
 
+#include <QTimer>
+
 QStringList ScriptedEngine::calls(const QString& prefix) const
 {
     QStringList out;
@@ -73,6 +75,27 @@ Engine* ScriptedEngine::askNewWindow(const QString& url, NewWindowRequest::Kind 
     request.url = QUrl(url);
     request.userInitiated = userInitiated;
     return requestNewWindow(request);
+}
+
+void ScriptedEngine::findText(const QString& text, int flags, FindCallback done)
+{
+    log << QStringLiteral("findText:%1:%2").arg(text).arg(flags);
+    const FindResult result = findAnswer ? findAnswer(text, flags) : FindResult{};
+    QTimer::singleShot(0, this, [result, done = std::move(done)] {
+        if (done)
+            done(result);
+    });
+}
+
+void ScriptedEngine::runShellScript(const QString& script, ScriptCallback done)
+{
+    log << "runShellScript";
+    scripts << script;
+    const QVariant value = scriptAnswer ? scriptAnswer(script) : QVariant();
+    QTimer::singleShot(0, this, [value, done = std::move(done)] {
+        if (done)
+            done(value);
+    });
 }
 
 Engine* ScriptedEngineFactory::createEngine(QWidget* parent)

@@ -95,6 +95,15 @@ public:
     Engine* askNewWindow(const NewWindowRequest& request) { return requestNewWindow(request); }
     Engine* askNewWindow(const QString& url, NewWindowRequest::Kind kind = NewWindowRequest::Kind::Window,
                          bool userInitiated = false);
+
+    // Find and the shell's scripts: logged as "findText:<text>:<flags>" and "runShellScript", the
+    // script kept in `scripts`; answered from the event loop by the test's functions (nothing
+    // found and an invalid value without them), unless the engine went meanwhile.
+    std::function<FindResult(const QString& text, int flags)> findAnswer;
+    std::function<QVariant(const QString& script)> scriptAnswer;
+    QStringList scripts;
+    void findText(const QString& text, int flags, FindCallback done) override;
+    void runShellScript(const QString& script, ScriptCallback done) override;
 };
 
 class ScriptedEngineFactory : public EngineFactory {
