@@ -16,6 +16,10 @@ QHash<QString, QString>& texts()
         {"sOpenAllRecents", "Open All Recently Opened Pages"},
         {"sClearAllRecents", "Clear Recently Opened Page List"},
         {"scfmClearRecent", "Are you sure you want to clear recently opened page list?"},
+        // Web search
+        {"scfmClearPasswords", "Are you sure you want to clear all the typed keywords?"},
+        {"sSearchTooLong", "The search text is %1 characters long. At most %2 characters can be searched: "
+                           "shorten the text and search again."},
     };
     return table;
 }

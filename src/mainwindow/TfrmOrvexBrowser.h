@@ -31,6 +31,11 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+// The web search
+class SearchBar;
+class SearchKeywords;
+class SearchPanel;
+class WebSearch;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +89,13 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    // The web search: the search bar, the search panel (for the side column) and the keywords.
+    SearchBar* tbtSearchBar() const { return m_searchBar; }
+    SearchPanel* pnlSearch() const { return m_searchPanel; }
+    SearchKeywords& searchKeywords() const { return *m_keywords; }
+    WebSearch& webSearch() const { return *m_search; }
+    // What find and highlight on the page look for: the search bar's keywords.
+    QString searchKeywordText() const;
 
 signals:
     void startupCompleted();
@@ -137,6 +149,11 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
+    // The web search
+    SearchKeywords* m_keywords = nullptr;
+    SearchBar* m_searchBar = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
+    WebSearch* m_search = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;
