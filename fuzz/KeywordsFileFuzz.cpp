@@ -4,7 +4,7 @@
 #include "FuzzTargets.h"
 
 #include "finding/KeywordFile.h"
-#include "finding/SearchKeywords.h"
+#include "finding/KeywordListModel.h"
 
 void FuzzKeywordsFile(QByteArrayView data)
 {

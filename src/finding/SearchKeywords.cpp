@@ -1,6 +1,7 @@
 #include "finding/SearchKeywords.h"
 
 #include "finding/KeywordFile.h"
+#include "finding/KeywordListModel.h"
 #include "pages/SessionFiles.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
@@ -10,8 +11,8 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -21,31 +22,17 @@ namespace {
 constexpr int kBoxCharacters = 16;
 }  // namespace
 
-QStringList SortedKeywords(const QStringList& keywords)
-{
-    // The folded forms are made once, not in every comparison.
-    std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(size_t(keywords.size()));
-    for (qsizetype i = 0; i < keywords.size(); ++i)
-        keys.emplace_back(keywords.at(i).toCaseFolded(), i);
-    std::sort(keys.begin(), keys.end(), [&keywords](const auto& a, const auto& b) {
-        if (const int byFold = a.first.compare(b.first); byFold != 0)
-            return byFold < 0;
-        return keywords.at(a.second) < keywords.at(b.second);
-    });
-    QStringList sorted;
-    sorted.reserve(keywords.size());
-    for (const auto& key : keys)
-        sorted.append(keywords.at(key.second));
-    return sorted;
-}
-
 SearchKeywords::SearchKeywords(QString file, QObject* parent)
-    : QObject(parent), m_file(std::move(file)), m_model(new QStringListModel(this))
+    : QObject(parent), m_file(std::move(file)), m_model(new KeywordListModel(this))
 {
 }
 
 SearchKeywords::~SearchKeywords() = default;
+
+QAbstractItemModel* SearchKeywords::listModel() const
+{
+    return m_model;
+}
 
 void SearchKeywords::attach(QComboBox* box)
 {
@@ -111,24 +98,20 @@ bool SearchKeywords::ClearKeywords()
 
 void SearchKeywords::show(const QStringList& keywords)
 {
-    const bool changed = keywords != m_keywords;
-    m_keywords = keywords;
-    QStringList sorted = SortedKeywords(keywords);
-    if (sorted == m_model->stringList()) {
-        if (changed)
-            emit keywordsChanged();
+    if (keywords == m_keywords)
         return;
-    }
-    // A new list resets every box's choice, and with it the typed text: each keeps its own.
+    m_keywords = keywords;
+    // A new list may reset every box's choice, and with it the typed text: each keeps its own.
     QList<QString> typed;
     for (const QPointer<QComboBox>& box : std::as_const(m_boxes))
         typed.append(box ? box->currentText() : QString());
-    m_model->setStringList(std::move(sorted));
+    m_model->setKeywords(keywords);
     for (qsizetype i = 0; i < m_boxes.size(); ++i) {
         QComboBox* box = m_boxes.at(i);
         if (!box)
             continue;
-        box->setCurrentIndex(-1);
+        if (box->currentIndex() != -1)
+            box->setCurrentIndex(-1);
         if (box->currentText() != typed.at(i))
             box->setEditText(typed.at(i));
     }

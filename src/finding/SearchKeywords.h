@@ -9,12 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+class KeywordListModel;
+class QAbstractItemModel;
 class QComboBox;
-class QStringListModel;
-
-// The keywords as the drop-down lists show them: alphabetically without regard to case, then
-// by case, so that the order never depends on the file's.
-QStringList SortedKeywords(const QStringList& keywords);
 
 class SearchKeywords : public QObject {
     Q_OBJECT
@@ -44,7 +41,7 @@ public:
     // The keywords in the file's order, as last read or written.
     QStringList keywords() const { return m_keywords; }
     // The sorted list the boxes show.
-    QStringListModel* listModel() const { return m_model; }
+    QAbstractItemModel* listModel() const;
 
 signals:
     void keywordsChanged();
@@ -55,6 +52,6 @@ private:
     QString m_file;
     const char* m_codePage = "windows-1252";
     QStringList m_keywords;
-    QStringListModel* m_model;
+    KeywordListModel* m_model;
     QList<QPointer<QComboBox>> m_boxes;
 };

@@ -2,10 +2,11 @@
 // damaged lines skipped, the list written back and read the same, the keyword comparison and
 // the order of the drop-down lists.
 #include "finding/KeywordFile.h"
-#include "finding/SearchKeywords.h"
+#include "finding/KeywordListModel.h"
 
 #include "support/QtPrinters.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,10 @@ TEST(KeywordFileFormat, DropDownListsSortAlphabeticallyWhateverTheFileOrder)
 {
     EXPECT_EQ(SortedKeywords({"cherry", "apple", "Banana", "Apple", "banana"}),
               (QStringList{"Apple", "apple", "Banana", "banana", "cherry"}));
+    // Past the characters compared side by side, the rest of a long keyword still counts.
+    const QString head(30, 'k');
+    EXPECT_EQ(SortedKeywords({head + "b", head + "A", head, "Ä", head.left(24) + "z"}),
+              (QStringList{head, head + "A", head + "b", head.left(24) + "z", "Ä"}));
     EXPECT_EQ(SortedKeywords({}), QStringList());
 }
 
@@ -116,6 +121,43 @@ TEST(KeywordFileFormat, EveryEncodingHasAFileCodePageTheSystemReads)
     }
     EXPECT_STREQ(KeywordFileCodePage(5), "windows-1251");
     EXPECT_STREQ(KeywordFileCodePage(9), "Shift_JIS");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeywordListModelTest, ASearchInsertsItsKeywordInPlaceAndAnyOtherListIsSortedAnew)
+{
+    KeywordListModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QStringList list{"delta", "Bravo", "alpha"};
+    model.setKeywords(list);
+    EXPECT_EQ(model.rows(), (QStringList{"alpha", "Bravo", "delta"}));
+    EXPECT_EQ(resets.count(), 1);
+
+    for (const char* added : {"charlie", "Alpha", "zulu", "bravo", "a"}) {
+        list << added;
+        model.setKeywords(list);
+        EXPECT_EQ(model.rows(), SortedKeywords(list)) << added;
+    }
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(inserts.count(), 5);
+    EXPECT_EQ(inserts.at(0).at(1).toInt(), 2) << "charlie between Bravo and delta";
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), "a");
+    EXPECT_EQ(model.data(model.index(0), Qt::EditRole).toString(), "a");
+    EXPECT_FALSE(model.data(model.index(99), Qt::DisplayRole).isValid());
+
+    // The same list again changes nothing; a changed one is sorted anew.
+    model.setKeywords(list);
+    EXPECT_EQ(resets.count(), 1);
+    list.removeAt(1);
+    model.setKeywords(list);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(model.rows(), SortedKeywords(list));
+    model.setKeywords({});
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QStringListModel>
+#include <QAbstractItemModel>
 #include <gtest/gtest.h>
 
 #include <memory>
