@@ -19,6 +19,10 @@ QHash<QString, QString>& texts()
         // Find and highlight on the page
         {"sFinishedSearch", "Orvex Browser has finished searching the page."},
         {"sNoKeywords", "No keywords were found on the current page."},
+        // Web search
+        {"scfmClearPasswords", "Are you sure you want to clear all the typed keywords?"},
+        {"sSearchTooLong", "The search text is %1 characters long. At most %2 characters can be searched: "
+                           "shorten the text and search again."},
     };
     return table;
 }

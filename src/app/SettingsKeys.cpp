@@ -88,7 +88,7 @@ constexpr std::array kKeys{
 
     // Finding pages, browsing controls, options and integration
     SettingKey{"NewAddress", F::Bool, "no"},
-    SettingKey{"SearchServer", F::Text, "duckduckgo.com"},
+    SettingKey{"SearchServer", F::Text, "www.google.com"},
     SettingKey{"SearchPage", F::Text, "dxtsSearchNormal"},
     SettingKey{"OpenNewforSearch", F::Bool, "yes"},
     SettingKey{"NewSearch", F::Bool, "no"},

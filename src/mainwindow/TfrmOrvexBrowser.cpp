@@ -9,6 +9,11 @@
 #include "app/SettingsStore.h"
 #include "app/Version.h"
 #include "finding/AddressBar.h"
+#include "finding/SearchBar.h"
+#include "finding/SearchCommands.h"
+#include "finding/SearchKeywords.h"
+#include "finding/SearchPanel.h"
+#include "finding/WebSearch.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -112,6 +117,12 @@ void TfrmOrvexBrowser::createLayout()
 
     m_address = new AddressBar(this);
 
+    // The web search: the search bar, and the search panel that the side column shows.
+    m_keywords = new SearchKeywords(m_ctx.profileFolder + QStringLiteral("keywords.dat"), this);
+    m_searchBar = new SearchBar(*m_keywords, this);
+    m_searchPanel = new SearchPanel(*m_keywords, this);
+    m_searchPanel->hide();
+
     m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
     m_tabs->setMovable(false);
@@ -161,6 +172,25 @@ void TfrmOrvexBrowser::createCommands()
     address.newAddress = [this] { return m_options.newAddress; };
     address.startupComplete = [this] { return m_startupComplete; };
     m_address->attach(address);
+    // The web search
+    m_commands->add(SearchCommands());
+    m_search = new WebSearch(*m_keywords, *m_searchBar, *m_searchPanel, this);
+    WebSearch::Services search;
+    search.pages = m_pages;
+    search.commands = m_commands;
+    search.prompts = m_ctx.prompts;
+    search.window = this;
+    search.addressText = [this] { return m_address->text(); };
+    m_search->attach(search);
+    m_address->setQuickSearchURL([this](const QString& text) { return m_search->QuickSearchURL(text); });
+    // Find and highlight look for the search bar's keywords and remember them as a search does;
+    // their buttons stand on the search bar.
+    m_find->setSearchText([this] { return m_search->keywordText(); });
+    m_find->setKeywordRecorder([this](const QString& text) { m_keywords->AddKeyword(text); });
+    m_searchBar->addFindButtons(m_commands->action("actFindKeyword"), m_commands->action("actHighlight"));
+    // The search panel is the side column's search section.
+    m_searchPanel->show();
+    m_side->setSectionWidget(SideSection::Search, m_searchPanel);
     createBars();
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
@@ -209,7 +239,8 @@ void TfrmOrvexBrowser::createBars()
         {"mUpDir", m_address->mUpDir()}, {"mGo", m_address->mGo()},
         {"mRecents", m_session->recent().mRecents()},
         {"mAutoRefreshCurrent", m_pages->autoRefresh()->mAutoRefreshCurrent()},
-        {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()}};
+        {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()},
+        {"mSearch", m_searchBar->mSearch()}};
     m_menuBar = new MenuBar(*m_commands, external, this);
     m_top.addBar(m_menuBar, false);
     m_mdiControl = new MdiControlBar(*m_commands, this);
@@ -220,12 +251,13 @@ void TfrmOrvexBrowser::createBars()
     m_buttons = new StandardButtons(*m_commands, menus, this);
     m_top.addBar(m_buttons, true);
     m_top.addBar(m_address, true);
+    m_top.addBar(m_searchBar, true);
 
     ViewCommands::Bars bars;
     bars.top = &m_top;
     bars.bottom = &m_bottom;
     for (QToolBar* bar : {static_cast<QToolBar*>(m_buttons), static_cast<QToolBar*>(m_address), m_tabs,
-                          static_cast<QToolBar*>(m_status)})
+                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searchBar)})
         bars.byName.insert(bar->objectName(), bar);
     m_view = new ViewCommands(*m_commands, *m_pages, bars, m_ctx.shell, m_ctx.programFolder,
                               [this] { return m_ctx.languageFile; }, this);
@@ -353,6 +385,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
+    m_search->LoadSettings();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -408,16 +441,13 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
         // The side panel after the first pages: what it lists is not needed for them.
         [this] { m_side->RestoreAtStartup(); },
-        // The search bar arrives later; its keys are read for the file's sake.
-        [] {
-            ReadInt("SearchLang", 18);
-            ReadInt("SearchEncode");
-        },
+        [this] { m_search->ReadSearchParameters(); },
         // From here a crash is told at the next start.
         [this] {
             m_startupComplete = true;
             WriteSetting(Key::ProperlyClosed, "no");
         },
+        [this] { m_keywords->LoadKeywordLists(); },
         [] { FlushSettings(); },
         [this] { m_input->focusGuard().InstallFocusCallback(); },
         [this] { m_tray->startWatching(); },
@@ -505,6 +535,11 @@ void TfrmOrvexBrowser::focusAddressBar()
 {
     if (m_address->isVisible())
         m_address->focusForTyping();
+}
+
+QString TfrmOrvexBrowser::searchKeywordText() const
+{
+    return m_search->keywordText();
 }
 
 void TfrmOrvexBrowser::focusTopDock()

@@ -34,6 +34,11 @@ class WindowTray;
 class SidePanel;
 class SideSplitter;
 class FindOnPage;
+// The web search
+class SearchBar;
+class SearchKeywords;
+class SearchPanel;
+class WebSearch;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -91,6 +96,13 @@ public:
     SidePanel& pnlSide() const { return *m_side; }
     SideSplitter& dfsSplitter() const { return *m_splitter; }
     FindOnPage& findOnPage() const { return *m_find; }
+    // The web search: the search bar, the search panel (for the side column) and the keywords.
+    SearchBar* tbtSearchBar() const { return m_searchBar; }
+    SearchPanel* pnlSearch() const { return m_searchPanel; }
+    SearchKeywords& searchKeywords() const { return *m_keywords; }
+    WebSearch& webSearch() const { return *m_search; }
+    // What find and highlight on the page look for: the search bar's keywords.
+    QString searchKeywordText() const;
 
 signals:
     void startupCompleted();
@@ -145,6 +157,11 @@ private:
     SidePanel* m_side = nullptr;
     FindOnPage* m_find = nullptr;
     QMdiArea* m_mdi = nullptr;
+    // The web search
+    SearchKeywords* m_keywords = nullptr;
+    SearchBar* m_searchBar = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
+    WebSearch* m_search = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -37,6 +37,7 @@ ViewCommands::ViewCommands(CommandTable& commands, PageManager& pages, Bars bars
     bindBar("actAddressBar", "tbtAddressBar", "AddressBar");
     bindBar("actTabsBar", "tbtTabs", "TabsBar");
     bindBar("actStatusBar", "tbtStatus", "StatusBar");
+    bindBar("actSearchBar", "tbtSearchBar", "SearchBar");
 
     for (const char* name : {"actTSLargest", "actTSLarger", "actTSMedium", "actTSSmaller", "actTSSmallest"}) {
         QAction* command = m_commands.action(QString::fromLatin1(name));

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"LastTip", "LastTip", F::Int, "-1"},
         LookupCase{"Skin", "Skin", F::Text, "Nexos"},
         LookupCase{"SearchPage", "SearchPage", F::Text, "dxtsSearchNormal"},
-        LookupCase{"SearchServer", "SearchServer", F::Text, "duckduckgo.com"},
+        LookupCase{"SearchServer", "SearchServer", F::Text, "www.google.com"},
         LookupCase{"Proxy", "Proxy", F::Text, ""},
         LookupCase{"ShowDonations", "ShowDonations", F::Text, "yes"},
         LookupCase{"DonateVerion", "DonateVerion", F::Text, ""},

@@ -344,7 +344,7 @@ TEST_F(AddressBarInWindow, GoMenuOpensTheTextAsItIs)
     bar().setAddress("");
     for (const char* name : {"actGO", "actOpenAddress", "actOpenAddressNew"})
         EXPECT_FALSE(enabled(name)) << name;
-    EXPECT_FALSE(enabled("actQuickSearch"));
+    EXPECT_TRUE(enabled("actQuickSearch")) << "the web search gives the quick search its address";
 
     TfrmPage* page = open("http://127.0.0.1/start");
     bar().setAddress("plain words");

@@ -1,0 +1,98 @@
+#include "finding/SearchBar.h"
+
+#include "app/CommandTable.h"
+#include "app/FillMenu.h"
+#include "finding/SearchKeywords.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+// The box is never narrower than this.
+constexpr int kMinimumBoxWidth = 100;
+}  // namespace
+
+SearchBar::SearchBar(SearchKeywords& keywords, QWidget* parent) : QToolBar(parent)
+{
+    setObjectName("tbtSearchBar");
+    setWindowTitle(tr("Search Bar"));
+
+    auto* label = new QLabel(tr("&Search:"), this);
+    label->setObjectName("lblSearch");
+    m_box = new QComboBox(this);
+    m_box->setObjectName("cbSearchBar");
+    keywords.attach(m_box);
+    m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_box->setMinimumWidth(kMinimumBoxWidth);
+    label->setBuddy(m_box);
+    addWidget(label);
+    addWidget(m_box);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName("mSearch");
+    m_searchWeb = addButton("bSearchWeb");
+    m_searchSite = addButton("bSearchSite");
+
+    m_box->lineEdit()->installEventFilter(this);
+    connect(m_box, &QComboBox::editTextChanged, this, &SearchBar::textChanged);
+}
+
+QToolButton* SearchBar::addButton(const char* name)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addWidget(button);
+    return button;
+}
+
+void SearchBar::attach(CommandTable& commands)
+{
+    FillMenu(*m_menu, commands,
+             {"actSearchImages", "actSearchGroups", "actSearchDirs", "actSearchNews", "actSearchLyrics",
+              "actSearchSofts"});
+    m_searchWeb->setDefaultAction(commands.action(QStringLiteral("actSearchWeb")));
+    m_searchWeb->setMenu(m_menu);
+    m_searchWeb->setPopupMode(QToolButton::MenuButtonPopup);
+    m_searchSite->setDefaultAction(commands.action(QStringLiteral("actSearchSite")));
+}
+
+void SearchBar::addFindButtons(QAction* find, QAction* highlight)
+{
+    for (auto [name, action] : {std::pair{"bFind", find}, std::pair{"bHighlight", highlight}}) {
+        if (!action)
+            continue;
+        addButton(name)->setDefaultAction(action);
+    }
+}
+
+QString SearchBar::text() const
+{
+    return m_box->currentText();
+}
+
+void SearchBar::setText(const QString& text)
+{
+    m_box->setEditText(text);
+}
+
+void SearchBar::focusBox()
+{
+    m_box->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool SearchBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box->lineEdit() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            emit enterPressed(key->modifiers());
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+// The search bar tbtSearchBar: the label, the keyword box cbSearchBar, the web search button
+// with its menu of the other kinds of search, and the site search button. Its text is also
+// what the page's find and highlight look for.
+#pragma once
+
+#include <QString>
+#include <QToolBar>
+
+class CommandTable;
+class QComboBox;
+class QMenu;
+class QToolButton;
+class SearchKeywords;
+
+class SearchBar : public QToolBar {
+    Q_OBJECT
+public:
+    SearchBar(SearchKeywords& keywords, QWidget* parent = nullptr);
+
+    // Puts the search commands on the buttons and into the kinds' menu.
+    void attach(CommandTable& commands);
+    // The find and highlight buttons (bFind, bHighlight) after the site search button.
+    void addFindButtons(QAction* find, QAction* highlight);
+
+    // The keywords typed in the box.
+    QString text() const;
+    void setText(const QString& text);
+    // The keyboard focus into the box.
+    void focusBox();
+
+    QMenu* mSearch() const { return m_menu; }
+
+signals:
+    // Enter in the box, with the keys held with it.
+    void enterPressed(Qt::KeyboardModifiers modifiers);
+    void textChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* addButton(const char* name);
+
+    QComboBox* m_box;
+    QToolButton* m_searchWeb = nullptr;
+    QToolButton* m_searchSite = nullptr;
+    QMenu* m_menu;
+};
