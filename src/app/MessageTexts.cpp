@@ -16,6 +16,9 @@ QHash<QString, QString>& texts()
         {"sOpenAllRecents", "Open All Recently Opened Pages"},
         {"sClearAllRecents", "Clear Recently Opened Page List"},
         {"scfmClearRecent", "Are you sure you want to clear recently opened page list?"},
+        // The favorites.
+        {"COAF", "Open All Favorites in This Folder"},
+        {"sNewFolder", "New Folder"},
     };
     return table;
 }

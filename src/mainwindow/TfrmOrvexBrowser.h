@@ -31,6 +31,8 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+// The favorites.
+class Favorites;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +86,8 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    // The favorites: their panel for the side panel, the Favorites menu and the links bar.
+    Favorites& favorites() const { return *m_favorites; }
 
 signals:
     void startupCompleted();
@@ -137,6 +141,8 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
+    // The favorites (their panel is placed in the side panel).
+    Favorites* m_favorites = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -24,6 +24,8 @@ const Target kTargets[] = {
     {"PagesFile", FuzzPagesFile},             {"RecentsFile", FuzzRecentsFile},
     {"HomePagesFile", FuzzHomePagesFile},     {"InternetShortcut", FuzzInternetShortcut},
     {"HandOver", FuzzHandOver},               {"CommandLine", FuzzCommandLine},
+    // The bookmark files of other browsers.
+    {"BookmarkHtml", FuzzBookmarkHtml},       {"ChromiumBookmarks", FuzzChromiumBookmarks},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
