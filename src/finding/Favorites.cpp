@@ -250,13 +250,12 @@ void Favorites::registerCommands(CommandTable& commands)
             m_treeMenu->addSeparator();
     }
 
-    // The tab menu adds its page to the favorites or the links, before its last Close.
+    // The tab menu adds its page to the favorites or the links, first of all its items.
     if (QMenu* tabMenu = pages->tbxTabMenu()) {
-        QAction* close = commands.action(QStringLiteral("actCClose"));
-        QAction* before = tabMenu->actions().contains(close) ? close : nullptr;
-        tabMenu->insertAction(before, commands.action(QStringLiteral("actCAddFavorites")));
-        tabMenu->insertAction(before, commands.action(QStringLiteral("actCAddLinks")));
-        tabMenu->insertSeparator(before);
+        QAction* first = tabMenu->actions().isEmpty() ? nullptr : tabMenu->actions().constFirst();
+        tabMenu->insertAction(first, commands.action(QStringLiteral("actCAddFavorites")));
+        tabMenu->insertAction(first, commands.action(QStringLiteral("actCAddLinks")));
+        tabMenu->insertSeparator(first);
     }
 }
 

@@ -177,6 +177,8 @@ void FavoritesMenus::scheduleLinksBar()
 
 void FavoritesMenus::rebuildLinksBar()
 {
+    if (!m_links)
+        return;
     for (QAction* action : m_links->actions()) {
         m_links->removeAction(action);
         if (action->property(kItem).toBool()) {

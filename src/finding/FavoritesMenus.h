@@ -5,13 +5,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QToolBar>
 #include <functional>
 
 class FavoritesModel;
 class QAction;
 class QMenu;
-class QToolBar;
 struct FavoriteNode;
 
 // A favorite's caption in a menu: its first 30 characters and "..." when longer, every "&"
@@ -52,7 +53,7 @@ private:
 
     FavoritesModel& m_model;
     QMenu* m_root;
-    QToolBar* m_links;
+    QPointer<QToolBar> m_links;
     QAction* m_addLink = nullptr;
     QAction* m_organizeLinks = nullptr;
     Hooks m_hooks;

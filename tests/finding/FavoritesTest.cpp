@@ -3,6 +3,8 @@
 #include "finding/Favorites.h"
 #include "finding/FavoritesMenus.h"
 #include "finding/FavoritesModel.h"
+#include "finding/TfrmAddFavorite.h"
+#include "finding/TfrmOrganizeFavorites.h"
 #include "finding/VTFavorites.h"
 
 #include "app/SettingsStore.h"
@@ -17,7 +19,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -491,4 +496,44 @@ TEST_F(FavoritesTree, OtherProgramsChangesShowWithoutARestart)
 
     QFile::remove(root + "/new.url");
     ASSERT_TRUE(spinUntil([&] { return child(top(), "new.url") == nullptr; }));
+}
+
+TEST_F(FavoritesTree, TheAddDialogChoosesAFolderAndMakesNewOnes)
+{
+    url("Work/Deep/d.url", "http://d/");
+    folder("Other");
+    TfrmAddFavorite dialog(root, "Proposed", root + "/Work/Deep", &dialogs);
+    EXPECT_EQ(dialog.edtName()->text(), "Proposed");
+    EXPECT_EQ(dialog.folderPath(), root + "/Work/Deep");
+    dialogs.textAnswers = {"Fresh: one"};
+    QPushButton* newFolder = dialog.findChild<QPushButton*>("btnNewFolder");
+    ASSERT_TRUE(newFolder);
+    newFolder->click();
+    EXPECT_TRUE(QFileInfo(root + "/Work/Deep/Fresh one").isDir());
+    EXPECT_EQ(dialog.folderPath(), root + "/Work/Deep/Fresh one");
+    // A name in use gets the next free one.
+    dialog.tvFolders()->setCurrentItem(dialog.tvFolders()->topLevelItem(0));
+    EXPECT_TRUE(dialog.createFolder("Other"));
+    EXPECT_EQ(dialog.folderPath(), root + "/Other (1)");
+}
+
+TEST_F(FavoritesTree, TheOrganizeDialogWorksOnTheSameTree)
+{
+    ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(profile.root() + "/data"));
+    QDir().mkpath(profile.root() + "/data");
+    url("a.url", "http://a/");
+    url("Links/l.url", "http://l/");
+    make();
+    TfrmOrganizeFavorites whole(*favorites, top());
+    EXPECT_EQ(whole.tree()->model(), &model());
+    TfrmOrganizeFavorites links(*favorites, favorites->linksNode());
+    EXPECT_EQ(links.tree()->model()->rowCount(links.tree()->rootIndex()), 1);
+
+    whole.tree()->focusNode(child(top(), "a.url"));
+    prompts.answers = {true};
+    whole.findChild<QPushButton*>("btnDelete")->click();
+    EXPECT_FALSE(QFileInfo::exists(root + "/a.url"));
+    EXPECT_FALSE(child(top(), "a.url"));
+    whole.findChild<QPushButton*>("btnCreateFolder")->click();
+    EXPECT_TRUE(QFileInfo(root + "/New Folder").isDir());
 }
