@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <utility>
+
 VTFavorites::VTFavorites(FavoritesModel& model, QWidget* parent) : QTreeView(parent), m_model(model)
 {
     setObjectName("VTFavorites");
@@ -58,6 +60,8 @@ void VTFavorites::nodeExpanding(const QModelIndex& index)
 void VTFavorites::nodeClicked(const QModelIndex& index)
 {
     if (!index.isValid() || index != currentIndex())
+        return;
+    if (std::exchange(m_doubleClicked, false))
         return;
     if (m_suppressClick) {
         m_suppressClick = false;
@@ -126,6 +130,15 @@ void VTFavorites::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTreeView::mouseReleaseEvent(event);
+}
+
+void VTFavorites::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click acts as one click: the drop's suppression ends, and a favorite is not
+    // opened twice.
+    m_suppressClick = false;
+    m_doubleClicked = true;
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 // ---- Drag and drop ----------------------------------------------------------------------------

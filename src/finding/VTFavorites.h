@@ -35,6 +35,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -47,4 +48,6 @@ private:
 
     FavoritesModel& m_model;
     bool m_suppressClick = false;
+    // The release that ends a double click is no second click.
+    bool m_doubleClicked = false;
 };

@@ -386,7 +386,10 @@ BookmarkRead ParseBookmarkHtml(QByteArrayView html)
         } else if (name.compare(u"A", Qt::CaseInsensitive) == 0) {
             heading = nullptr;
             BookmarkItem item;
+            // Line breaks and tabs are no part of an address (browsers drop them as well).
             item.url = attribute(attributes, u"HREF");
+            item.url.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
+            item.url = item.url.trimmed();
             item.title = textAt(i);
             if (item.url.isEmpty()) {
                 ++read.skipped;

@@ -21,7 +21,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -536,4 +539,45 @@ TEST_F(FavoritesTree, TheOrganizeDialogWorksOnTheSameTree)
     EXPECT_FALSE(child(top(), "a.url"));
     whole.findChild<QPushButton*>("btnCreateFolder")->click();
     EXPECT_TRUE(QFileInfo(root + "/New Folder").isDir());
+}
+
+TEST_F(FavoritesTree, AClickOpensAFavoriteOnceAndToggleAFolder)
+{
+    url("a.url", "http://a/");
+    url("F/x.url", "http://x/");
+    make();
+    QWidget* panel = favorites->panel();
+    panel->resize(300, 400);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    VTFavorites* tree = favorites->tree();
+    int opened = 0;
+    QObject::connect(tree, &VTFavorites::openRequested, [&](FavoriteNode* node) {
+        EXPECT_EQ(node->fileName, "a.url");
+        ++opened;
+    });
+    FavoriteNode* f = child(top(), "F");
+    const QPoint folderAt = tree->visualRect(model().indexOf(f)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, folderAt);
+    EXPECT_TRUE(f->loaded);
+    EXPECT_TRUE(tree->isExpanded(model().indexOf(f)));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, folderAt);
+    EXPECT_FALSE(tree->isExpanded(model().indexOf(f)));
+    EXPECT_EQ(opened, 0);
+
+    const QPoint favorite = tree->visualRect(model().indexOf(child(top(), "a.url"))).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, favorite);
+    EXPECT_EQ(opened, 1);
+    // A double click as the mouse makes it: a click, then the double-click press and a release.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, favorite);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(favorite), tree->viewport()->mapToGlobal(QPointF(favorite)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &doubleClick);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, favorite);
+    EXPECT_EQ(opened, 2);
+    // After a drop the drop's own release is no click.
+    tree->suppressNextClick();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, favorite);
+    EXPECT_EQ(opened, 2);
+    panel->hide();
 }
