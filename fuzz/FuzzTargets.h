@@ -16,6 +16,9 @@ void FuzzHandOver(QByteArrayView data);
 void FuzzCommandLine(QByteArrayView data);
 // The web search
 void FuzzKeywordsFile(QByteArrayView data);
+// The bookmark files of other browsers.
+void FuzzBookmarkHtml(QByteArrayView data);
+void FuzzChromiumBookmarks(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

@@ -23,6 +23,9 @@ QHash<QString, QString>& texts()
         {"scfmClearPasswords", "Are you sure you want to clear all the typed keywords?"},
         {"sSearchTooLong", "The search text is %1 characters long. At most %2 characters can be searched: "
                            "shorten the text and search again."},
+        // The favorites.
+        {"COAF", "Open All Favorites in This Folder"},
+        {"sNewFolder", "New Folder"},
     };
     return table;
 }

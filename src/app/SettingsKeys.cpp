@@ -126,6 +126,8 @@ constexpr std::array kKeys{
     SettingKey{"ShowDonations", F::Text, "yes"},
     SettingKey{"DFlag", F::Text, ""},
     SettingKey{"DonateVerion", F::Text, ""},
+    // The favorites: the name of the Favorites subfolder the links bar shows.
+    SettingKey{"LinksFolderName", F::Text, "Links"},
 };
 
 SettingDefaultsContext& context()

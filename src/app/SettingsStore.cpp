@@ -446,6 +446,27 @@ void WriteSectionValue(const QString& section, const QString& key, const QString
     }
 }
 
+QStringList SettingsSectionNames()
+{
+    if (!g_store)
+        return {};
+    try {
+        return g_store->sections();
+    } catch (...) {
+        return {};
+    }
+}
+
+void EraseSettingsSection(const QString& section)
+{
+    if (!g_store)
+        return;
+    try {
+        g_store->removeSection(section);
+    } catch (...) {
+    }
+}
+
 bool ParseDecimal(const QString& text, int* out)
 {
     qsizetype i = 0;

@@ -92,6 +92,10 @@ int ReadInt(const QString& key, int defaultValue);
 // Other sections of the file (the saved orders of favorites folders). No default is written back.
 QString ReadSectionValue(const QString& section, const QString& key, const QString& defaultValue);
 void WriteSectionValue(const QString& section, const QString& key, const QString& value);
+// The names of all sections of the file, and removing one with everything in it (the saved
+// orders of a favorites folder that was renamed, moved or deleted).
+QStringList SettingsSectionNames();
+void EraseSettingsSection(const QString& section);
 
 // Strict decimal conversion: optional sign and digits only, within int range.
 bool ParseDecimal(const QString& text, int* out);

@@ -14,6 +14,7 @@
 #include "finding/SearchKeywords.h"
 #include "finding/SearchPanel.h"
 #include "finding/WebSearch.h"
+#include "finding/Favorites.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -253,11 +254,28 @@ void TfrmOrvexBrowser::createBars()
     m_top.addBar(m_address, true);
     m_top.addBar(m_searchBar, true);
 
+    // The favorites: the tree of the side panel, the Favorites menu and the links bar.
+    Favorites::Services favorites;
+    favorites.pages = m_pages;
+    favorites.prompts = m_ctx.prompts;
+    favorites.dialogs = m_ctx.dialogs;
+    favorites.window = this;
+    favorites.mFavorites = m_menuBar->menu("mFavorites");
+    favorites.shuttingDown = [this] { return m_shuttingDown; };
+    m_favorites = new Favorites(m_ctx.profileFolder + QStringLiteral("Favorites"), favorites, this);
+    m_favorites->registerCommands(*m_commands);
+    m_side->setSectionWidget(SideSection::Favorites, m_favorites->panel());
+    m_favorites->tbtLinks()->setParent(this);
+    m_top.addBar(m_favorites->tbtLinks(), true);
+    if (QMenu* importExport = m_menuBar->menu("mImportExport"))
+        importExport->insertAction(m_commands->action("actImportGroups"), m_commands->action("actImportBrowserFavorites"));
+
     ViewCommands::Bars bars;
     bars.top = &m_top;
     bars.bottom = &m_bottom;
     for (QToolBar* bar : {static_cast<QToolBar*>(m_buttons), static_cast<QToolBar*>(m_address), m_tabs,
-                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searchBar)})
+                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searchBar),
+                          m_favorites->tbtLinks()})
         bars.byName.insert(bar->objectName(), bar);
     m_view = new ViewCommands(*m_commands, *m_pages, bars, m_ctx.shell, m_ctx.programFolder,
                               [this] { return m_ctx.languageFile; }, this);
@@ -378,6 +396,7 @@ void TfrmOrvexBrowser::LoadSettings()
 
     m_pages->LoadSettings();
     m_session->LoadSettings();
+    m_favorites->LoadSettings();
 
     // What takes effect at once.
     m_address->setGoButtonShown(m_options.goButton);
@@ -421,6 +440,8 @@ void TfrmOrvexBrowser::TimerInitTimer()
         },
         [] { QCoreApplication::processEvents(); },
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
+        // The favorites tree, menu and links bar, then the folder monitor.
+        [this] { m_favorites->RebuildFavorites(); },
         // The history view arrives later; its key is read for the file's sake.
         [] { ReadInt("HistoryView", 0); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },

@@ -39,6 +39,8 @@ class SearchBar;
 class SearchKeywords;
 class SearchPanel;
 class WebSearch;
+// The favorites.
+class Favorites;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -103,6 +105,8 @@ public:
     WebSearch& webSearch() const { return *m_search; }
     // What find and highlight on the page look for: the search bar's keywords.
     QString searchKeywordText() const;
+    // The favorites: their panel for the side panel, the Favorites menu and the links bar.
+    Favorites& favorites() const { return *m_favorites; }
 
 signals:
     void startupCompleted();
@@ -162,6 +166,8 @@ private:
     SearchBar* m_searchBar = nullptr;
     SearchPanel* m_searchPanel = nullptr;
     WebSearch* m_search = nullptr;
+    // The favorites (their panel is placed in the side panel).
+    Favorites* m_favorites = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -38,6 +38,8 @@ ViewCommands::ViewCommands(CommandTable& commands, PageManager& pages, Bars bars
     bindBar("actTabsBar", "tbtTabs", "TabsBar");
     bindBar("actStatusBar", "tbtStatus", "StatusBar");
     bindBar("actSearchBar", "tbtSearchBar", "SearchBar");
+    // The links bar of the favorites.
+    bindBar("actLinksBar", "tbtLinks", "Linksbar");
 
     for (const char* name : {"actTSLargest", "actTSLarger", "actTSMedium", "actTSSmaller", "actTSSmallest"}) {
         QAction* command = m_commands.action(QString::fromLatin1(name));

@@ -26,6 +26,8 @@ const Target kTargets[] = {
     {"HandOver", FuzzHandOver},               {"CommandLine", FuzzCommandLine},
     // The web search
     {"KeywordsFile", FuzzKeywordsFile},
+    // The bookmark files of other browsers.
+    {"BookmarkHtml", FuzzBookmarkHtml},       {"ChromiumBookmarks", FuzzChromiumBookmarks},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
