@@ -31,6 +31,9 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+class UrlHistory;
+class HistoryRecorder;
+class HistoryPanel;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +87,9 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    // The browsing history and its panel, which the side panel shows as its history section.
+    UrlHistory& urlHistory() const { return *m_urlHistory; }
+    HistoryPanel* historyPanel() const { return m_historyPanel; }
 
 signals:
     void startupCompleted();
@@ -137,6 +143,9 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
+    UrlHistory* m_urlHistory = nullptr;
+    HistoryRecorder* m_historyRecorder = nullptr;
+    HistoryPanel* m_historyPanel = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;
