@@ -30,10 +30,14 @@ QString PageTitle(int i)
 struct BigStore {
     BigStore()
     {
-        store = std::make_unique<UrlHistory>(folder.path() + "/history.sqlite");
+        const QString file = folder.path() + "/history.sqlite";
+        store = std::make_unique<UrlHistory>(file);
         for (int i = 0; i < 100000; ++i)
             store->record(PageUrl(i), PageTitle(i), kStart.addSecs(i * 10));
         store->flush(600000);
+        // Opened again, as at a later start: the file is whole, its log folded in at the end.
+        store = std::make_unique<UrlHistory>(file);
+        store->flush();
     }
     QTemporaryDir folder;
     std::unique_ptr<UrlHistory> store;
@@ -60,9 +64,7 @@ void BM_RecordVisitOnCallingThread(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.PauseTiming();
     store.flush(60000);
-    state.ResumeTiming();
 }
 BENCHMARK(BM_RecordVisitOnCallingThread)->Unit(benchmark::kMicrosecond);
 

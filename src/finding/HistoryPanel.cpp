@@ -28,16 +28,41 @@ namespace {
 
 // What a node of the tree is, and what it holds.
 enum NodeKind { kPeriodNode = 1, kSiteNode, kPageNode, kPlaceholderNode };
-constexpr int kKindRole = Qt::UserRole;
-constexpr int kUrlRole = Qt::UserRole + 1;
-constexpr int kLoadedRole = Qt::UserRole + 2;
-constexpr int kPeriodRole = Qt::UserRole + 3;
+// A node of the tree: what it is and holds as plain members, its picture and hint following
+// from them, so that a view of many pages stays light.
+class HistoryNode : public QTreeWidgetItem {
+public:
+    HistoryNode(NodeKind kind, const QString& name, const QIcon* icon, QString url = {})
+        : QTreeWidgetItem(QStringList{name}, QTreeWidgetItem::UserType), kind(kind), url(std::move(url)), icon(icon)
+    {
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            return icon ? QVariant::fromValue(*icon) : QVariant();
+        // A folder's hint is its name, a page's its address; the placeholder has none.
+        if (column == 0 && role == Qt::ToolTipRole)
+            return kind == kPageNode ? QVariant(url) : kind == kPlaceholderNode ? QVariant() : QVariant(text(0));
+        return QTreeWidgetItem::data(column, role);
+    }
 
-int KindOf(const QTreeWidgetItem* item)
+    NodeKind kind;
+    QString url;
+    bool loaded = true;  // a folder: listed
+    int period = -1;     // a period folder: its index
+    const QIcon* icon;
+};
+
+// Every item of the tree is a node.
+HistoryNode* NodeOf(QTreeWidgetItem* item)
 {
-    return item ? item->data(0, kKindRole).toInt() : 0;
+    return static_cast<HistoryNode*>(item);
 }
-bool IsFolder(const QTreeWidgetItem* item)
+int KindOf(QTreeWidgetItem* item)
+{
+    return item ? NodeOf(item)->kind : 0;
+}
+bool IsFolder(QTreeWidgetItem* item)
 {
     return KindOf(item) == kPeriodNode || KindOf(item) == kSiteNode;
 }
@@ -60,6 +85,10 @@ const CommandRow kHistoryCommands[] = {
 HistoryPanel::HistoryPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName("pnlHistoryContents");
+    // One icon of each kind for every node: the style looks them up in the theme each time.
+    m_periodIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    m_siteIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    m_pageIcon = style()->standardIcon(QStyle::SP_FileIcon);
     createCommands();
     createWidgets();
 }
@@ -85,7 +114,7 @@ void HistoryPanel::createCommands()
     m_commands->onExecute("actHAddToFavo", [this] {
         QTreeWidgetItem* node = focusedNode();
         if (KindOf(node) == kPageNode && m_addFavorite)
-            m_addFavorite(node->data(0, kUrlRole).toString(), node->text(0));
+            m_addFavorite(NodeOf(node)->url, node->text(0));
     });
     m_commands->onUpdate("actHAddToFavo", [this](QAction& a) { a.setEnabled(bool(m_addFavorite)); });
     m_commands->onExecute("actExpandHistory", [this] { expandFolder(focusedNode()); });
@@ -172,7 +201,7 @@ void HistoryPanel::createWidgets()
     });
     // Opening a folder by its arrow or the keyboard lists it as a click would.
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (KindOf(item) == kPeriodNode && !item->data(0, kLoadedRole).toBool())
+        if (KindOf(item) == kPeriodNode && !NodeOf(item)->loaded)
             listPeriod(item);
     });
 
@@ -260,11 +289,7 @@ void HistoryPanel::SearchHistory(int view)
     if (view == kBySite) {
         QList<QTreeWidgetItem*> sites;
         for (const HistorySite& site : GroupRunsByHost(entries)) {
-            auto* group = new QTreeWidgetItem(QStringList{site.host});
-            group->setData(0, kKindRole, kSiteNode);
-            group->setData(0, kLoadedRole, true);
-            group->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-            group->setToolTip(0, site.host);
+            auto* group = new HistoryNode(kSiteNode, site.host, &m_siteIcon);
             for (const HistoryEntry& entry : site.pages)
                 addPage(group, entry);
             sites << group;
@@ -291,52 +316,39 @@ void HistoryPanel::ShowHistoryByDate()
         const HistoryPeriod& period = m_periods.at(i);
         if (!m_services.store->anyVisitBetween(period.begin, period.end))
             continue;
-        auto* folder = new QTreeWidgetItem(m_tree, QStringList{period.name});
-        folder->setData(0, kKindRole, kPeriodNode);
-        folder->setData(0, kLoadedRole, false);
-        folder->setData(0, kPeriodRole, i);
-        folder->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
-        folder->setToolTip(0, period.name);
+        auto* folder = new HistoryNode(kPeriodNode, period.name, &m_periodIcon);
+        folder->loaded = false;
+        folder->period = i;
+        m_tree->addTopLevelItem(folder);
         folder->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
 }
 
 void HistoryPanel::listPeriod(QTreeWidgetItem* folder)
 {
-    folder->setData(0, kLoadedRole, true);
+    NodeOf(folder)->loaded = true;
     folder->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    const int index = folder->data(0, kPeriodRole).toInt();
+    const int index = NodeOf(folder)->period;
     if (!m_services.store || index < 0 || index >= m_periods.size())
         return;
     const HistoryPeriod& period = m_periods.at(index);
     QList<QTreeWidgetItem*> sites;
     for (const HistorySite& site : GroupByHost(m_services.store->visitedBetween(period.begin, period.end))) {
-        auto* group = new QTreeWidgetItem(QStringList{site.host});
-        group->setData(0, kKindRole, kSiteNode);
-        group->setData(0, kLoadedRole, true);
-        group->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-        group->setToolTip(0, site.host);
+        auto* group = new HistoryNode(kSiteNode, site.host, &m_siteIcon);
         for (const HistoryEntry& entry : site.pages)
             addPage(group, entry);
         sites << group;
     }
     if (sites.isEmpty()) {
         // The visits went (expired or cleared) since the folder was listed.
-        auto* empty = new QTreeWidgetItem(QStringList{tr("[Empty]")});
-        empty->setData(0, kKindRole, kPlaceholderNode);
-        sites << empty;
+        sites << new HistoryNode(kPlaceholderNode, tr("[Empty]"), nullptr);
     }
     folder->addChildren(sites);
 }
 
 QTreeWidgetItem* HistoryPanel::addPage(QTreeWidgetItem* parent, const HistoryEntry& entry)
 {
-    auto* page = new QTreeWidgetItem(QStringList{entry.title.isEmpty() ? entry.url : entry.title});
-    page->setData(0, kKindRole, kPageNode);
-    page->setData(0, kUrlRole, entry.url);
-    page->setData(0, kLoadedRole, true);
-    page->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-    page->setToolTip(0, entry.url);
+    auto* page = new HistoryNode(kPageNode, entry.title.isEmpty() ? entry.url : entry.title, &m_pageIcon, entry.url);
     if (parent)
         parent->addChild(page);
     return page;
@@ -384,7 +396,7 @@ void HistoryPanel::expandFolder(QTreeWidgetItem* folder)
 {
     if (!IsFolder(folder))
         return;
-    if (!folder->data(0, kLoadedRole).toBool())
+    if (!NodeOf(folder)->loaded)
         listPeriod(folder);
     if (folder->childCount() > 0)
         folder->setExpanded(!folder->isExpanded());
@@ -395,7 +407,7 @@ void HistoryPanel::openPage(QTreeWidgetItem* page, bool alwaysNew)
     PageManager* pages = m_services.pages;
     if (KindOf(page) != kPageNode || !pages)
         return;
-    const QString url = page->data(0, kUrlRole).toString();
+    const QString url = NodeOf(page)->url;
     // The file is outside data: only the kinds of address the history records are opened.
     if (!IsHistoryScheme(url))
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -84,6 +85,9 @@ private:
     QTreeWidget* m_tree = nullptr;
     QMenu* m_menu = nullptr;
     QList<HistoryPeriod> m_periods;
+    QIcon m_periodIcon;
+    QIcon m_siteIcon;
+    QIcon m_pageIcon;
     int m_view = kByDate;
     bool m_built = false;
 };

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <limits>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <sqlite3.h>
@@ -76,11 +77,10 @@ QString AsciiLower(const QString& text)
     return out;
 }
 
-// What a search looks through: the title and the URL.
-QString SearchKey(const QString& title, const QString& url)
-{
-    return AsciiLower(title) + QChar(0x1) + AsciiLower(url);
-}
+// What a search looks through, kept narrow apart from the pages: the title and the URL, A to
+// Z in small letters (the store's lower() changes nothing else).
+constexpr const char* kSearchKeySql =
+    "INSERT OR REPLACE INTO search(id, key) SELECT id, lower(title) || char(1) || lower(url) FROM pages WHERE url = ?1";
 
 QString LikePattern(const QString& text)
 {
@@ -96,7 +96,20 @@ QString LikePattern(const QString& text)
 HistoryEntry EntryOf(const QString& url, const QString& title, qint64 ms)
 {
     const bool untitled = title.isEmpty() || title == QLatin1String("about:blank");
-    return HistoryEntry{url, untitled ? url : title, QDateTime::fromMSecsSinceEpoch(ms)};
+    // In UTC: the same instant as local time, without a time-zone lookup for every row.
+    return HistoryEntry{url, untitled ? url : title, QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+}
+
+// contains(haystack, needle): whether the text holds the other, byte for byte, as a search
+// of the whole history asks of every page.
+void ContainsFunction(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const void* haystack = sqlite3_value_blob(values[0]);
+    const int haystackSize = sqlite3_value_bytes(values[0]);
+    const void* needle = sqlite3_value_blob(values[1]);
+    const int needleSize = sqlite3_value_bytes(values[1]);
+    const bool found = needleSize == 0 || (haystack && needle && memmem(haystack, size_t(haystackSize), needle, size_t(needleSize)));
+    sqlite3_result_int(context, found ? 1 : 0);
 }
 
 bool IsDamage(int code)
@@ -114,12 +127,14 @@ CREATE TABLE IF NOT EXISTS pages(
   visit_count INTEGER NOT NULL DEFAULT 0,
   url_key TEXT NOT NULL,
   rest_key TEXT NOT NULL,
-  bare_key TEXT NOT NULL,
-  search_key TEXT NOT NULL);
+  bare_key TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS pages_last_visit ON pages(last_visit);
 CREATE INDEX IF NOT EXISTS pages_url_key ON pages(url_key);
 CREATE INDEX IF NOT EXISTS pages_rest_key ON pages(rest_key);
 CREATE INDEX IF NOT EXISTS pages_bare_key ON pages(bare_key);
+CREATE TABLE IF NOT EXISTS search(
+  id INTEGER PRIMARY KEY REFERENCES pages(id) ON DELETE CASCADE,
+  key TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS visits(
   id INTEGER PRIMARY KEY,
   page INTEGER NOT NULL REFERENCES pages(id) ON DELETE CASCADE,
@@ -338,17 +353,18 @@ void UrlHistory::record(const QString& url, const QString& title, const QDateTim
     post([url, title, ms](sqlite3* db) {
         if (!db || !Exec(db, "BEGIN IMMEDIATE"))
             return;
-        Statement page(db, "INSERT INTO pages(url, title, last_visit, visit_count, url_key, rest_key, bare_key, search_key) "
-                           "VALUES(?1, ?2, ?3, 1, ?4, ?5, ?6, ?7) "
+        Statement page(db, "INSERT INTO pages(url, title, last_visit, visit_count, url_key, rest_key, bare_key) "
+                           "VALUES(?1, ?2, ?3, 1, ?4, ?5, ?6) "
                            "ON CONFLICT(url) DO UPDATE SET last_visit = max(last_visit, excluded.last_visit), "
                            "visit_count = visit_count + 1, "
-                           "title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END, "
-                           "search_key = CASE WHEN excluded.title <> '' THEN excluded.search_key ELSE search_key END");
+                           "title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END");
         page.bind(1, url).bind(2, title).bind(3, ms).bind(4, HistoryUrlKey(url)).bind(5, HistoryRestKey(url));
-        page.bind(6, HistoryBareKey(url)).bind(7, SearchKey(title, url));
+        page.bind(6, HistoryBareKey(url));
         Statement visit(db, "INSERT INTO visits(page, time) SELECT id, ?2 FROM pages WHERE url = ?1");
         visit.bind(1, url).bind(2, ms);
-        const bool ok = page.exec() && visit.exec();
+        Statement search(db, kSearchKeySql);
+        search.bind(1, url);
+        const bool ok = page.exec() && visit.exec() && search.exec();
         Exec(db, ok ? "COMMIT" : "ROLLBACK");
     });
 }
@@ -358,8 +374,12 @@ void UrlHistory::setTitle(const QString& url, const QString& title)
     if (url.isEmpty() || title.isEmpty())
         return;
     post([url, title](sqlite3* db) {
-        Statement s(db, "UPDATE pages SET title = ?2, search_key = ?3 WHERE url = ?1");
-        s.bind(1, url).bind(2, title).bind(3, SearchKey(title, url)).exec();
+        Statement s(db, "UPDATE pages SET title = ?2 WHERE url = ?1");
+        s.bind(1, url).bind(2, title);
+        Statement search(db, kSearchKeySql);
+        search.bind(1, url);
+        if (s.exec())
+            search.exec();
     });
 }
 
@@ -401,7 +421,7 @@ bool UrlHistory::Clear()
     post([done](sqlite3* db) {
         bool ok = db && Exec(db, "BEGIN IMMEDIATE");
         if (ok) {
-            ok = Exec(db, "DELETE FROM visits; DELETE FROM pages;");
+            ok = Exec(db, "DELETE FROM visits; DELETE FROM search; DELETE FROM pages;");
             ok = ok && Exec(db, "COMMIT");
             if (!ok)
                 Exec(db, "ROLLBACK");
@@ -432,7 +452,10 @@ sqlite3* UrlHistory::reader() const
         return nullptr;
     }
     sqlite3_busy_timeout(m_reader, 2000);
-    Exec(m_reader, "PRAGMA query_only=1");
+    sqlite3_create_function(m_reader, "contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                            ContainsFunction, nullptr, nullptr);
+    // The views read the whole file at times: from memory, not a small cache.
+    Exec(m_reader, "PRAGMA query_only=1; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
     return m_reader;
 }
 
@@ -442,18 +465,24 @@ QList<HistoryEntry> UrlHistory::enumerate(const HistoryQuery& query) const
     sqlite3* db = reader();
     if (!db)
         return out;
-    QByteArray sql = "SELECT url, title, last_visit FROM pages WHERE 1";
+    QByteArray sql = query.text.isEmpty() ? "SELECT url, title, last_visit FROM pages WHERE 1"
+                                          : "SELECT url, title, last_visit FROM search CROSS JOIN pages USING (id) WHERE 1";
     if (!query.urlPrefix.isEmpty())
-        sql += " AND url LIKE ?1 ESCAPE '\\'";
+        sql += " AND +url_key >= ?1 AND +url_key < ?5 AND url LIKE ?6 ESCAPE '\\'";
     if (!query.text.isEmpty())
-        sql += " AND instr(search_key, ?2) > 0";
+        sql += " AND contains(key, ?2)";
     if (query.visitedSince.isValid())
         sql += " AND last_visit >= ?3";
-    sql += query.order == HistoryQuery::Order::UrlAscending ? " ORDER BY url" : " ORDER BY last_visit DESC";
+    // Sorting what matched costs less than walking the whole index for a few matches.
+    sql += query.order == HistoryQuery::Order::UrlAscending ? " ORDER BY url" : " ORDER BY +last_visit DESC";
     sql += " LIMIT ?4";
     Statement s(db, sql.constData());
-    if (!query.urlPrefix.isEmpty())
-        s.bind(1, LikePattern(query.urlPrefix) + QLatin1Char('%'));
+    if (!query.urlPrefix.isEmpty()) {
+        // A cheap range of the lower-case key first; the pattern then keeps the case rule of A to Z.
+        const QString low = HistoryUrlKey(query.urlPrefix);
+        s.bind(1, low).bind(5, low + QChar(0xDBFF) + QChar(0xDFFF));
+        s.bind(6, LikePattern(query.urlPrefix) + QLatin1Char('%'));
+    }
     if (!query.text.isEmpty())
         s.bind(2, AsciiLower(query.text));
     if (query.visitedSince.isValid())

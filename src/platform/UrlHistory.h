@@ -24,7 +24,7 @@ class VisitedLinks;
 struct HistoryEntry {
     QString url;
     QString title;  // the page's title, or its URL when it had none or "about:blank"
-    QDateTime lastVisit;  // local time
+    QDateTime lastVisit;  // in UTC
     bool operator==(const HistoryEntry&) const = default;
 };
 

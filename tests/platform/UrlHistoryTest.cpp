@@ -325,12 +325,17 @@ TEST_F(UrlHistoryTest, AFileOutOfReachIsLeftAloneAndNothingClaimsSuccess)
 TEST_F(UrlHistoryTest, HostileRowsComeBackAsText)
 {
     makeStore(0);
-    RunSql(file, "INSERT INTO pages(url, title, last_visit, visit_count, url_key, rest_key, bare_key, search_key) "
-                 "VALUES('http://x.example.com/', x'00ff41', 0, 1, '', '', '', ''), "
-                 "(x'ffff', x'c3', 'not a number', 1, '', '', '', '')");
+    RunSql(file, "INSERT INTO pages(url, title, last_visit, visit_count, url_key, rest_key, bare_key) "
+                 "VALUES('http://x.example.com/', x'00ff41', 0, 1, '', '', ''), "
+                 "(x'ffff', x'c3', 'not a number', 1, '', '', ''); "
+                 "INSERT INTO search(id, key) SELECT id, title FROM pages;");
     UrlHistory& h = open();
     EXPECT_EQ(h.state(), UrlHistory::State::Open);
     EXPECT_EQ(h.enumerate({}).size(), 2);
+    EXPECT_EQ(h.enumerate({HistoryQuery::Order::UrlAscending, "http://", "\xc3", {}, -1}).size(), 0);
+    h.record("http://x.example.com/", "Fine", QDateTime::currentDateTime());
+    ASSERT_TRUE(h.flush());
+    EXPECT_EQ(h.enumerate({HistoryQuery::Order::UrlAscending, "", "fine", {}, -1}).size(), 1);
 }
 
 }  // namespace
