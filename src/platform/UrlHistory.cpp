@@ -297,7 +297,8 @@ bool UrlHistory::openOnThread()
             Statement s(db, "PRAGMA journal_mode=WAL");
             s.step();
         }
-        if (!Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;") || !Exec(db, "BEGIN IMMEDIATE")
+        // What is deleted (expired or cleared visits) is overwritten, not left in free space.
+        if (!Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA secure_delete=ON;") || !Exec(db, "BEGIN IMMEDIATE")
             || !Exec(db, kSchema) || !Exec(db, "COMMIT"))
             return fail(sqlite3_errcode(db));
         return db;

@@ -196,6 +196,8 @@ TEST_F(UrlHistoryTest, SuggestionsMatchTheAddressOrWhatFollowsItsSchemeAndWww)
 
 TEST_F(UrlHistoryTest, ClearDeletesEveryVisitAndTheEnginesLinks)
 {
+    // Pages of an earlier run are in the file itself, not only in its log.
+    makeStore(500);
     UrlHistory& h = open();
     h.record("http://a.example.com/", "Secret title", At(10, 9));
     h.record("http://b.example.com/", "", At(10, 10));
@@ -206,7 +208,8 @@ TEST_F(UrlHistoryTest, ClearDeletesEveryVisitAndTheEnginesLinks)
     // Nothing of the cleared pages stays readable in the files.
     store.reset();
     for (const QString& name : QDir(profile.folder()).entryList(QDir::Files))
-        EXPECT_FALSE(ReadFileBytes(profile.file(name)).contains("Secret title")) << name.toStdString();
+        for (const char* text : {"Secret title", "Page number 1", "site7.example.com"})
+            EXPECT_FALSE(ReadFileBytes(profile.file(name)).contains(text)) << name.toStdString() << " " << text;
     // The store goes on recording.
     open().record("http://c.example.com/", "", At(10, 11));
     ASSERT_TRUE(store->flush());
@@ -261,6 +264,8 @@ TEST_F(UrlHistoryTest, DamagedFilesAreMovedAsideAndANewHistoryStarts)
         {"another program's database", [this] { RunSql(file, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');"); }},
         {"a folder", [this] { QDir().mkpath(file); }},
         {"a dangling link", [this] { QFile::link(profile.file("nowhere"), file); }},
+        // Never opened, so never waited on.
+        {"a FIFO", [this] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
     };
     int number = 0;
     for (const Case& c : cases) {
