@@ -112,6 +112,57 @@ void ContainsFunction(sqlite3_context* context, int, sqlite3_value** values)
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
+void RegisterFunctions(sqlite3* db)
+{
+    sqlite3_create_function(db, "contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                            ContainsFunction, nullptr, nullptr);
+}
+
+// The page, its visit and its search key, inside the caller's transaction.
+bool WriteVisit(sqlite3* db, const QString& url, const QString& title, qint64 ms)
+{
+    Statement page(db, "INSERT INTO pages(url, title, last_visit, visit_count, url_key, rest_key, bare_key) "
+                       "VALUES(?1, ?2, ?3, 1, ?4, ?5, ?6) "
+                       "ON CONFLICT(url) DO UPDATE SET last_visit = max(last_visit, excluded.last_visit), "
+                       "visit_count = visit_count + 1, "
+                       "title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END");
+    page.bind(1, url).bind(2, title).bind(3, ms).bind(4, HistoryUrlKey(url)).bind(5, HistoryRestKey(url));
+    page.bind(6, HistoryBareKey(url));
+    Statement visit(db, "INSERT INTO visits(page, time) SELECT id, ?2 FROM pages WHERE url = ?1");
+    visit.bind(1, url).bind(2, ms);
+    Statement search(db, kSearchKeySql);
+    search.bind(1, url);
+    return page.exec() && visit.exec() && search.exec();
+}
+
+// Whether the file does what the store asks of it: a visit written and found again by the
+// views' lookups, then taken back. A file whose checks pass may still have lost its shape.
+bool ProbeWorks(sqlite3* db, int* code)
+{
+    const QString url = QStringLiteral("http://probe.invalid/");
+    *code = SQLITE_OK;
+    if (!Exec(db, "BEGIN IMMEDIATE")) {
+        *code = sqlite3_errcode(db);
+        return false;
+    }
+    bool ok = WriteVisit(db, url, QStringLiteral("Probe"), 0);
+    if (ok) {
+        Statement found(db, "SELECT count(*) FROM search CROSS JOIN pages USING (id) "
+                            "WHERE contains(key, 'probe.invalid') AND +url_key >= 'http://' AND url = ?1");
+        found.bind(1, url);
+        ok = found.step() == SQLITE_ROW && found.integer(0) == 1;
+    }
+    if (ok) {
+        Statement visits(db, "SELECT count(*) FROM visits JOIN pages ON pages.id = visits.page WHERE time = 0 AND url = ?1");
+        visits.bind(1, url);
+        ok = visits.step() == SQLITE_ROW && visits.integer(0) >= 1;
+    }
+    if (!ok)
+        *code = sqlite3_errcode(db);
+    Exec(db, "ROLLBACK");
+    return ok;
+}
+
 bool IsDamage(int code)
 {
     const int primary = code & 0xff;
@@ -271,7 +322,8 @@ bool UrlHistory::openOnThread()
             return nullptr;
         }
         {
-            Statement s(db, "PRAGMA quick_check");
+            // On the store's thread, so the whole check costs the window nothing.
+            Statement s(db, "PRAGMA integrity_check(1)");
             rc = s.step();
             if (rc != SQLITE_ROW)
                 return fail(sqlite3_errcode(db));
@@ -301,6 +353,18 @@ bool UrlHistory::openOnThread()
         if (!Exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA secure_delete=ON;") || !Exec(db, "BEGIN IMMEDIATE")
             || !Exec(db, kSchema) || !Exec(db, "COMMIT"))
             return fail(sqlite3_errcode(db));
+        RegisterFunctions(db);
+        if (int probe = SQLITE_OK; !ProbeWorks(db, &probe)) {
+            const int code = probe & 0xff;
+            // A full disk or a read-only file is no damage: the file stays as it is.
+            if (code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_BUSY
+                || code == SQLITE_LOCKED || code == SQLITE_CANTOPEN || code == SQLITE_PERM)
+                return fail(code);
+            sqlite3_close_v2(db);
+            *damaged = true;
+            *reason = QStringLiteral("its contents are damaged");
+            return nullptr;
+        }
         return db;
     };
 
@@ -354,19 +418,7 @@ void UrlHistory::record(const QString& url, const QString& title, const QDateTim
     post([url, title, ms](sqlite3* db) {
         if (!db || !Exec(db, "BEGIN IMMEDIATE"))
             return;
-        Statement page(db, "INSERT INTO pages(url, title, last_visit, visit_count, url_key, rest_key, bare_key) "
-                           "VALUES(?1, ?2, ?3, 1, ?4, ?5, ?6) "
-                           "ON CONFLICT(url) DO UPDATE SET last_visit = max(last_visit, excluded.last_visit), "
-                           "visit_count = visit_count + 1, "
-                           "title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END");
-        page.bind(1, url).bind(2, title).bind(3, ms).bind(4, HistoryUrlKey(url)).bind(5, HistoryRestKey(url));
-        page.bind(6, HistoryBareKey(url));
-        Statement visit(db, "INSERT INTO visits(page, time) SELECT id, ?2 FROM pages WHERE url = ?1");
-        visit.bind(1, url).bind(2, ms);
-        Statement search(db, kSearchKeySql);
-        search.bind(1, url);
-        const bool ok = page.exec() && visit.exec() && search.exec();
-        Exec(db, ok ? "COMMIT" : "ROLLBACK");
+        Exec(db, WriteVisit(db, url, title, ms) ? "COMMIT" : "ROLLBACK");
     });
 }
 
@@ -453,8 +505,7 @@ sqlite3* UrlHistory::reader() const
         return nullptr;
     }
     sqlite3_busy_timeout(m_reader, 2000);
-    sqlite3_create_function(m_reader, "contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                            ContainsFunction, nullptr, nullptr);
+    RegisterFunctions(m_reader);
     // The views read the whole file at times: from memory, not a small cache.
     Exec(m_reader, "PRAGMA query_only=1; PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;");
     return m_reader;
