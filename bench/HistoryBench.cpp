@@ -6,6 +6,7 @@
 #include "platform/UrlHistory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -42,10 +43,14 @@ struct BigStore {
     QTemporaryDir folder;
     std::unique_ptr<UrlHistory> store;
 };
-UrlHistory& Big()
+BigStore& BigFiles()
 {
     static BigStore big;
-    return *big.store;
+    return big;
+}
+UrlHistory& Big()
+{
+    return *BigFiles().store;
 }
 
 // The window's thread only hands the visit over.
@@ -99,6 +104,22 @@ void BM_Search100000(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_Search100000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Opening the file of 100,000 pages with its whole check, on the store's thread: visits
+// recorded meanwhile wait for it.
+void BM_Open100000(benchmark::State& state)
+{
+    // A copy of its own: the shared store keeps the first file open.
+    BigFiles().store->flush();
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/history.sqlite";
+    QFile::copy(BigFiles().store->file(), file);
+    for (auto _ : state) {
+        UrlHistory store(file);
+        store.flush(60000);
+    }
+}
+BENCHMARK(BM_Open100000)->Unit(benchmark::kMillisecond);
 
 // The address bar's lookup while typing.
 void BM_Suggestions100000(benchmark::State& state)

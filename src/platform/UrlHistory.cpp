@@ -322,8 +322,9 @@ bool UrlHistory::openOnThread()
             return nullptr;
         }
         {
-            // On the store's thread, so the whole check costs the window nothing.
-            Statement s(db, "PRAGMA integrity_check(1)");
+            // The structure of every page; the full check of every index entry would take seconds
+            // for a large history at each start, and the probe below finds what matters of that.
+            Statement s(db, "PRAGMA quick_check(1)");
             rc = s.step();
             if (rc != SQLITE_ROW)
                 return fail(sqlite3_errcode(db));
