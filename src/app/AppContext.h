@@ -18,6 +18,7 @@ class EngineFactory;
 class EngineDownloads;
 class FileDialogs;
 class ShellOpener;
+class VisitedLinks;
 class QWidget;
 
 struct AppContext {
@@ -42,6 +43,8 @@ struct AppContext {
     EngineFactory* engines = nullptr;    // makes the engine of each new page
     ShellOpener* shell = nullptr;        // opens help files and mail links
     EngineDownloads* downloads = nullptr;  // this run's downloads; asked about at exit
+    // The engine's visited links, which the browsing history keeps in step; may be none.
+    VisitedLinks* visitedLinks = nullptr;
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
 };

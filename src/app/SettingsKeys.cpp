@@ -99,6 +99,8 @@ constexpr std::array kKeys{
     SettingKey{"EnableOpenAllFavo", F::Bool, "yes"},
     SettingKey{"NewHistory", F::Bool, "no"},
     SettingKey{"HistoryView", F::Int, "0"},
+    // The days of history kept besides today; older visits go at start-up.
+    SettingKey{"HistoryDays", F::Int, "20"},
     SettingKey{"EnableOpenIdvGroup", F::Bool, "yes"},
     SettingKey{"EnableOpenAllGroup", F::Bool, "yes"},
     SettingKey{"ShowPictures", F::Bool, "yes"},

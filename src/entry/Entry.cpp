@@ -13,6 +13,7 @@
 #include "options/TfrmAbout.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
+#include "platform/VisitedLinks.h"
 #include "platform/EnginePrompts.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
@@ -203,6 +204,9 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.engines = &engines;
     ctx.shell = &shell;
     ctx.downloads = &engineProfile.downloads();
+    // What the browsing history forgets, the engine's link colouring forgets too.
+    EngineVisitedLinks visitedLinks(engineProfile.profile());
+    ctx.visitedLinks = &visitedLinks;
 
     // Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;

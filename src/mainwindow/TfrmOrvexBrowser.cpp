@@ -15,6 +15,8 @@
 #include "finding/SearchPanel.h"
 #include "finding/WebSearch.h"
 #include "finding/Favorites.h"
+#include "finding/HistoryPanel.h"
+#include "finding/HistoryRecorder.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -44,6 +46,7 @@
 #include "platform/KeywordAddIn.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "platform/UrlHistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,6 +197,23 @@ void TfrmOrvexBrowser::createCommands()
     m_side->setSectionWidget(SideSection::Search, m_searchPanel);
     createBars();
 
+    // The browsing history: the store in the profile folder, the visits of every page, the
+    // history panel and the address bar's suggestions from it.
+    m_urlHistory = new UrlHistory(m_ctx.profileFolder + QStringLiteral("history.sqlite"), this);
+    m_urlHistory->setVisitedLinks(m_ctx.visitedLinks);
+    m_historyRecorder = new HistoryRecorder(*m_pages, *m_urlHistory, {}, this);
+    m_historyPanel = new HistoryPanel(m_side);
+    m_historyPanel->setObjectName("pnlHistory");
+    HistoryPanel::Services history;
+    history.store = m_urlHistory;
+    history.pages = m_pages;
+    history.newHistory = [] { return ReadBool("NewHistory"); };
+    history.firstDayOfWeek = QLocale::system().firstDayOfWeek();
+    history.clearHistory = m_commands->action("actClearHistory");
+    m_historyPanel->attach(history);
+    m_side->setSectionWidget(SideSection::History, m_historyPanel);
+    m_address->setHistorySuggestions([this](const QString& typed) { return m_urlHistory->suggestions(typed, 16); });
+
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
     connect(m_tray, &WindowTray::restored, this, [this] {
@@ -265,6 +285,7 @@ void TfrmOrvexBrowser::createBars()
     m_favorites = new Favorites(m_ctx.profileFolder + QStringLiteral("Favorites"), favorites, this);
     m_favorites->registerCommands(*m_commands);
     m_side->setSectionWidget(SideSection::Favorites, m_favorites->panel());
+    m_historyPanel->setAddFavorite([this](const QString& url, const QString& title) { m_favorites->AddFavorite(url, title); });
     m_favorites->tbtLinks()->setParent(this);
     m_top.addBar(m_favorites->tbtLinks(), true);
     if (QMenu* importExport = m_menuBar->menu("mImportExport"))
@@ -442,8 +463,9 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
         // The favorites tree, menu and links bar, then the folder monitor.
         [this] { m_favorites->RebuildFavorites(); },
-        // The history view arrives later; its key is read for the file's sake.
-        [] { ReadInt("HistoryView", 0); },
+        // Visits older than the days kept go in the background; then the stored history view.
+        [this] { m_urlHistory->expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
+        [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
             if (m_ctx.splash) {

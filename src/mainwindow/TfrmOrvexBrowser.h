@@ -41,6 +41,9 @@ class SearchPanel;
 class WebSearch;
 // The favorites.
 class Favorites;
+class UrlHistory;
+class HistoryRecorder;
+class HistoryPanel;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -107,6 +110,9 @@ public:
     QString searchKeywordText() const;
     // The favorites: their panel for the side panel, the Favorites menu and the links bar.
     Favorites& favorites() const { return *m_favorites; }
+    // The browsing history and its panel, which the side panel shows as its history section.
+    UrlHistory& urlHistory() const { return *m_urlHistory; }
+    HistoryPanel* historyPanel() const { return m_historyPanel; }
 
 signals:
     void startupCompleted();
@@ -168,6 +174,9 @@ private:
     WebSearch* m_search = nullptr;
     // The favorites (their panel is placed in the side panel).
     Favorites* m_favorites = nullptr;
+    UrlHistory* m_urlHistory = nullptr;
+    HistoryRecorder* m_historyRecorder = nullptr;
+    HistoryPanel* m_historyPanel = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -28,6 +28,7 @@ const Target kTargets[] = {
     {"KeywordsFile", FuzzKeywordsFile},
     // The bookmark files of other browsers.
     {"BookmarkHtml", FuzzBookmarkHtml},       {"ChromiumBookmarks", FuzzChromiumBookmarks},
+    {"HistoryDatabase", FuzzHistoryDatabase},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
