@@ -16,6 +16,13 @@ QHash<QString, QString>& texts()
         {"sOpenAllRecents", "Open All Recently Opened Pages"},
         {"sClearAllRecents", "Clear Recently Opened Page List"},
         {"scfmClearRecent", "Are you sure you want to clear recently opened page list?"},
+        // Page groups
+        {"COAG", "Open All Links in This Group"},
+        {"sGroup", "Group"},
+        {"sHasAdded", "has been added to"},
+        {"sLinkForGroup", "You must select at least one link to create the group."},
+        {"scfmGroupNameExists", "The group name you have entered already exists. Would you like to overwrite it?"},
+        {"scfmDeleteGroup", "Are you sure you want to delete the selected group?"},
     };
     return table;
 }

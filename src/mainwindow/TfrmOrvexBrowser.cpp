@@ -9,6 +9,7 @@
 #include "app/SettingsStore.h"
 #include "app/Version.h"
 #include "finding/AddressBar.h"
+#include "finding/PageGroups.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -27,6 +28,7 @@
 #include "pages/PopupBlocker.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
+#include "pages/TabMenu.h"
 #include "pages/TabStrip.h"
 #include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
@@ -156,7 +158,12 @@ void TfrmOrvexBrowser::createCommands()
     address.newAddress = [this] { return m_options.newAddress; };
     address.startupComplete = [this] { return m_startupComplete; };
     m_address->attach(address);
+    // The page groups keep the submenus that add pages to a group.
+    m_groups = new PageGroups(*m_pages, *m_ctx.prompts, *m_ctx.dialogs, m_ctx.registry, m_ctx.profileFolder, this);
     createBars();
+    m_groups->setGroupsMenu(m_menuBar->menu("mGroups"));
+    m_groups->registerCommands(*m_commands);
+    m_pages->tabMenu().setAddToGroupMenu(m_groups->mCAddToGroup());
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
@@ -204,7 +211,9 @@ void TfrmOrvexBrowser::createBars()
         {"mUpDir", m_address->mUpDir()}, {"mGo", m_address->mGo()},
         {"mRecents", m_session->recent().mRecents()},
         {"mAutoRefreshCurrent", m_pages->autoRefresh()->mAutoRefreshCurrent()},
-        {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()}};
+        {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()},
+        // Page groups
+        {"mAddToGroup", m_groups->mAddToGroup()}};
     m_menuBar = new MenuBar(*m_commands, external, this);
     m_top.addBar(m_menuBar, false);
     m_mdiControl = new MdiControlBar(*m_commands, this);
@@ -340,6 +349,7 @@ void TfrmOrvexBrowser::LoadSettings()
 
     m_pages->LoadSettings();
     m_session->LoadSettings();
+    m_groups->LoadSettings();
 
     // What takes effect at once.
     m_address->setGoButtonShown(m_options.goButton);
@@ -374,6 +384,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
         // The history view arrives later; its key is read for the file's sake.
         [] { ReadInt("HistoryView", 0); },
+        [this] { m_groups->BuildGroupsMenu(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
             if (m_ctx.splash) {

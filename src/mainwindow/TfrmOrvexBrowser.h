@@ -31,6 +31,7 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+class PageGroups;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +85,7 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    PageGroups& groups() const { return *m_groups; }
 
 signals:
     void startupCompleted();
@@ -134,6 +136,7 @@ private:
     ViewCommands* m_view = nullptr;
     QMenu* m_barMenu = nullptr;
     StatusBar* m_status = nullptr;
+    PageGroups* m_groups = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;

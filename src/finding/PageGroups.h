@@ -1,0 +1,75 @@
+// The page groups: named lists of links kept in "groups.dat" that open together. This component
+// fills the Groups menu with one entry per group, the "Add the Current to" submenu and the tab
+// menu's "Add To Group" submenu, opens groups, adds pages to them, and runs the create, organize
+// and import commands.
+#pragma once
+
+#include "finding/GroupsStore.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class CommandTable;
+class FileDialogs;
+class PageManager;
+class Prompts;
+class QDialog;
+class QMenu;
+class QWidget;
+class Registry;
+
+class PageGroups : public QObject {
+    Q_OBJECT
+public:
+    PageGroups(PageManager& pages, Prompts& prompts, FileDialogs& dialogs, Registry* registry,
+               const QString& profileFolder, QObject* parent = nullptr);
+    ~PageGroups() override;
+
+    // EnableOpenIdvGroup and EnableOpenAllGroup (part of the main window's settings load).
+    void LoadSettings();
+    // The main menu's Groups menu: its first four items (two commands, "Add the Current to" and a
+    // separator) stay, the groups follow.
+    void setGroupsMenu(QMenu* mGroups) { m_groupsMenu = mGroups; }
+    QMenu* mAddToGroup() const { return m_addMenu; }
+    // The tab menu's submenu: it adds the page whose tab menu is open.
+    QMenu* mCAddToGroup() const { return m_tabAddMenu; }
+    void registerCommands(CommandTable& commands);
+
+    const GroupsStore& store() const { return m_store; }
+
+    // Rebuilds every group menu from the file; with no file the menus stay as they are.
+    void BuildGroupsMenu();
+    // Opens every link of the group, each in a new page, in their order. The pages behind the
+    // one in front load when first shown.
+    void OpenGroup(const QString& group);
+    // Adds a link to the group when it exists and tells the user; the menus are rebuilt.
+    void AddLinkToGroup(const QString& title, const QString& url, const QString& group);
+    bool GroupExists(const QString& name) const;
+    // Asks for group files and imports each; false when the user cancelled.
+    bool ImportGroupFiles(QWidget* parent);
+
+    void actCreateGroupsExecute();
+    void actOrganizeGroupsExecute();
+    void actImportGroupsExecute();
+
+    // Runs a dialog and returns its result; tests drive the dialog instead of exec().
+    using DialogRunner = std::function<int(QDialog&)>;
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+private:
+    QWidget* window() const;
+    void addPageToGroup(bool tabMenuPage, const QString& group);
+
+    PageManager& m_pages;
+    Prompts& m_prompts;
+    FileDialogs& m_dialogs;
+    Registry* m_registry;
+    GroupsStore m_store;
+    QMenu* m_groupsMenu = nullptr;
+    QMenu* m_addMenu;
+    QMenu* m_tabAddMenu;
+    bool m_individual = true;
+    bool m_openAll = true;
+    DialogRunner m_runDialog;
+};
