@@ -207,7 +207,8 @@ bool PageGroups::ImportGroupFiles(QWidget* parent)
         const QString shown = QDir::toNativeSeparators(file);
         const FileReadResult read = ReadRegularFile(file, kMaxDataFileBytes);
         if (!read.ok()) {
-            ReportFileProblem(file, UnreadableFileText(file, read.error) + QStringLiteral(" No group was imported from it."));
+            const QString reason = read.status == FileStatus::Missing ? QStringLiteral("it is not there") : read.error;
+            ReportFileProblem(file, UnreadableFileText(file, reason) + QStringLiteral(" No group was imported from it."));
             continue;
         }
         const GroupFileRead group = ParseGroupFile(read.bytes);
