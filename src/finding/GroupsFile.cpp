@@ -57,18 +57,43 @@ QString linkKey(int n) { return QStringLiteral("LINK%1").arg(n); }
 
 // ---------------------------------------------------------------------------------------------
 
-const GroupsDocument::Entry* GroupsDocument::Section::find(const QString& key) const
+namespace {
+constexpr size_t kSmallSection = 24;
+}  // namespace
+
+qsizetype GroupsDocument::Section::indexOf(const QString& key) const
 {
-    const auto it = index.constFind(folded(key));
-    return it == index.constEnd() ? nullptr : &entries[size_t(*it)];
+    if (entries.size() <= kSmallSection) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].key.compare(key, Qt::CaseInsensitive) == 0)
+                return qsizetype(i);
+        return -1;
+    }
+    if (index.isEmpty()) {
+        index.reserve(qsizetype(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i)
+            index.insert(folded(entries[i].key), qsizetype(i));
+    }
+    return index.value(folded(key), -1);
 }
 
-void GroupsDocument::Section::reindex()
+const GroupsDocument::Entry* GroupsDocument::Section::find(const QString& key) const
 {
+    const qsizetype at = indexOf(key);
+    return at < 0 ? nullptr : &entries[size_t(at)];
+}
+
+void GroupsDocument::Section::append(Entry entry)
+{
+    entries.push_back(std::move(entry));
+    if (!index.isEmpty())
+        index.insert(folded(entries.back().key), qsizetype(entries.size()) - 1);
+}
+
+void GroupsDocument::Section::erase(qsizetype at)
+{
+    entries.erase(entries.begin() + at);
     index.clear();
-    index.reserve(qsizetype(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i)
-        index.insert(folded(entries[i].key), qsizetype(i));
 }
 
 GroupsDocument::Section* GroupsDocument::find(const QString& name)
@@ -108,32 +133,36 @@ GroupsDocument GroupsDocument::parse(QByteArrayView bytes, int* damaged)
             ++bad;
             return;
         }
-        const QString line = decodeLine(raw);
-        if (line.trimmed().isEmpty())
+        const QString decoded = decodeLine(raw);
+        const QStringView line(decoded);
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty())
             return;
-        const QString header = headerName(line);
-        if (!header.isNull()) {
-            // A section seen twice is one group: its keys join the first one's.
-            current = doc.find(header);
-            if (!current)
-                current = &doc.add(header);
-            return;
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            const qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
+            if (close > 0) {
+                // A section seen twice is one group: its keys join the first one's.
+                const QString header = trimmed.mid(1, close - 1).toString();
+                current = doc.find(header);
+                if (!current)
+                    current = &doc.add(header.isNull() ? QString(QLatin1String("")) : header);
+                return;
+            }
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        const QString key = equals < 0 ? QString() : line.left(equals).trimmed();
-        if (!current || key.isEmpty()) {
+        const QStringView keyView = equals < 0 ? QStringView() : line.left(equals).trimmed();
+        if (!current || keyView.isEmpty()) {
             ++bad;
             return;
         }
-        QString name = folded(key);
+        QString key = keyView.toString();
         // The first of a key seen twice is the one the group has.
-        if (current->index.contains(name)) {
+        if (current->indexOf(key) >= 0) {
             ++bad;
             return;
         }
-        current->index.insert(std::move(name), qsizetype(current->entries.size()));
-        QString value = line.mid(equals + 1);
-        current->entries.push_back(Entry{key, value.isNull() ? QString(QLatin1String("")) : value});
+        QString value = line.mid(equals + 1).toString();
+        current->append(Entry{std::move(key), value.isNull() ? QString(QLatin1String("")) : std::move(value)});
     });
     if (damaged)
         *damaged = bad;
@@ -183,13 +212,11 @@ void GroupsDocument::setValue(const QString& group, const QString& key, const QS
     if (!section)
         section = &add(name);
     const QString text = oneLine(value);
-    const auto it = section->index.constFind(folded(key));
-    if (it != section->index.constEnd()) {
-        section->entries[size_t(*it)].value = text;
+    if (const qsizetype at = section->indexOf(key); at >= 0) {
+        section->entries[size_t(at)].value = text;
         return;
     }
-    section->index.insert(folded(key), qsizetype(section->entries.size()));
-    section->entries.push_back(Entry{key, text});
+    section->append(Entry{key, text});
 }
 
 void GroupsDocument::removeKey(const QString& group, const QString& key)
@@ -197,11 +224,8 @@ void GroupsDocument::removeKey(const QString& group, const QString& key)
     Section* section = find(group);
     if (!section)
         return;
-    const auto it = section->index.constFind(folded(key));
-    if (it == section->index.constEnd())
-        return;
-    section->entries.erase(section->entries.begin() + *it);
-    section->reindex();
+    if (const qsizetype at = section->indexOf(key); at >= 0)
+        section->erase(at);
 }
 
 void GroupsDocument::removeGroup(const QString& name)
@@ -274,10 +298,9 @@ void GroupsDocument::writeGroup(const QString& group, const QList<GroupLink>& li
     Section& section = add(CleanGroupName(group));
     for (qsizetype i = 0; i < links.size(); ++i) {
         const int n = int(i) + 1;
-        section.entries.push_back(Entry{nameKey(n), oneLine(links.at(i).name)});
-        section.entries.push_back(Entry{linkKey(n), oneLine(links.at(i).link)});
+        section.append(Entry{nameKey(n), oneLine(links.at(i).name)});
+        section.append(Entry{linkKey(n), oneLine(links.at(i).link)});
     }
-    section.reindex();
 }
 
 bool GroupsDocument::renameGroup(const QString& from, const QString& to)

@@ -79,12 +79,16 @@ private:
         QString key;
         QString value;
     };
+    // A section finds its keys by a look through them while it is small (most groups hold a
+    // few links), and by a hash of the case-folded keys once it is large.
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, qsizetype> index;  // case-folded key -> place in entries
+        mutable QHash<QString, qsizetype> index;
+        qsizetype indexOf(const QString& key) const;
         const Entry* find(const QString& key) const;
-        void reindex();
+        void append(Entry entry);
+        void erase(qsizetype at);
     };
     Section* find(const QString& name);
     const Section* find(const QString& name) const;

@@ -43,10 +43,10 @@ void clearSubmenu(QMenu* menu, int first)
     for (qsizetype i = items.size() - 1; i >= first; --i) {
         QAction* item = items.at(i);
         menu->removeAction(item);
-        if (QMenu* sub = item->menu())
-            sub->deleteLater();
-        else if (item->parent() == menu)
+        if (item->parent() == menu)
             item->deleteLater();
+        else if (QMenu* sub = item->menu(); sub && sub->parent() == menu)
+            sub->deleteLater();
     }
 }
 }  // namespace
@@ -55,6 +55,7 @@ PageGroups::PageGroups(PageManager& pages, Prompts& prompts, FileDialogs& dialog
                        const QString& profileFolder, QObject* parent)
     : QObject(parent), m_pages(pages), m_prompts(prompts), m_dialogs(dialogs), m_registry(registry),
       m_store(profileFolder + QStringLiteral("groups.dat")), m_addMenu(new QMenu), m_tabAddMenu(new QMenu),
+      m_linksMenu(new QMenu),
       m_runDialog([](QDialog& dialog) { return dialog.exec(); })
 {
     m_addMenu->setObjectName("mAddToGroup");
@@ -63,12 +64,29 @@ PageGroups::PageGroups(PageManager& pages, Prompts& prompts, FileDialogs& dialog
     m_tabAddMenu->setObjectName("mCAddToGroup");
     m_tabAddMenu->setTitle(tr("Add To Group"));
     m_tabAddMenu->setToolTipsVisible(true);
+    m_linksMenu->setObjectName("mGroupLinks");
+    m_linksMenu->setToolTipsVisible(true);
+    connect(m_linksMenu, &QMenu::aboutToShow, this, &PageGroups::fillLinksMenu);
+    connect(m_addMenu, &QMenu::aboutToShow, this, [this] { fillAddMenu(false); });
+    connect(m_tabAddMenu, &QMenu::aboutToShow, this, [this] { fillAddMenu(true); });
+    for (int kind = 0; kind < 3; ++kind) {
+        m_rangeMenus[kind] = new QMenu;
+        m_rangeMenus[kind]->setToolTipsVisible(true);
+        connect(m_rangeMenus[kind], &QMenu::aboutToShow, this, [this, kind] { fillRange(Items(kind)); });
+    }
+    m_groupIcon = CommandIcon(QStringLiteral("folder"));
 }
 
 PageGroups::~PageGroups()
 {
+    // The group items go before the menu they point to.
+    delete m_groupItems;
     delete m_addMenu;
     delete m_tabAddMenu;
+    // The items of the ranges point to the links menu too.
+    for (QMenu* range : m_rangeMenus)
+        delete range;
+    delete m_linksMenu;
 }
 
 void PageGroups::LoadSettings()
@@ -90,7 +108,7 @@ void PageGroups::registerCommands(CommandTable& commands)
     commands.onExecute("actImportGroups", [this] { actImportGroupsExecute(); });
     commands.onUpdate("actAddToGroup", [this](QAction& a) {
         const TfrmPage* page = m_pages.activePage();
-        a.setEnabled(page && !page->WB()->locationUrl().isEmpty() && !m_addMenu->isEmpty());
+        a.setEnabled(page && !page->WB()->locationUrl().isEmpty() && !m_groupNames.isEmpty());
     });
 }
 
@@ -103,50 +121,125 @@ void PageGroups::BuildGroupsMenu()
 {
     if (!m_store.exists())
         return;
-    const GroupsDocument document = m_store.readOrEmpty();
+    m_shown = m_store.readOrEmpty();
+    m_groupNames = m_shown.groups();
     clearSubmenu(m_groupsMenu, 4);
+    // The two menus that add a page are filled as they open, from the same reading.
+    m_addMenuStale = true;
+    m_tabAddMenuStale = true;
     clearSubmenu(m_addMenu, 0);
     clearSubmenu(m_tabAddMenu, 0);
+    if (!m_groupsMenu)
+        return;
+    // An item may be the one whose click is being handled: the items of the last build go once
+    // control is back in the event loop (they are out of the menu already).
+    if (m_groupItems)
+        m_groupItems->deleteLater();
+    m_groupItems = new QObject(this);
+    fillGroups(Items::Open, m_groupsMenu, m_groupItems);
+}
 
-    const QIcon groupIcon = CommandIcon(QStringLiteral("folder"));
-    const QIcon linkIcon(PageImage(PageImageAtRest));
-    for (const QString& group : document.groups()) {
-        const QString caption = menuText(group, 0);
-        if (m_groupsMenu && m_individual) {
-            auto* sub = new QMenu(caption, m_groupsMenu);
-            sub->setIcon(groupIcon);
-            sub->setToolTipsVisible(true);
-            sub->menuAction()->setToolTip(group);
-            sub->menuAction()->setStatusTip(group);
-            if (m_openAll) {
-                QAction* all = sub->addAction(MessageText("COAG"));
-                all->setToolTip(group);
-                all->setStatusTip(group);
-                connect(all, &QAction::triggered, this, [this, group] { OpenGroup(group); });
-                sub->addSeparator();
-            }
-            for (const GroupLink& link : document.links(group)) {
-                QAction* item = sub->addAction(linkIcon, menuText(link.name, 50));
-                item->setToolTip(link.link);
-                item->setStatusTip(link.link);
-                const QString url = link.link;
-                connect(item, &QAction::triggered, &m_pages, [this, url] { m_pages.OpenMenuItemURL(url); });
-            }
-            m_groupsMenu->addMenu(sub);
-        } else if (m_groupsMenu) {
-            QAction* item = m_groupsMenu->addAction(groupIcon, caption);
-            item->setToolTip(group);
-            item->setStatusTip(group);
-            connect(item, &QAction::triggered, this, [this, group] { OpenGroup(group); });
+QMenu* PageGroups::topMenu(Items kind) const
+{
+    switch (kind) {
+    case Items::Open:
+        return m_groupsMenu;
+    case Items::Add:
+        return m_addMenu;
+    case Items::TabAdd:
+        return m_tabAddMenu;
+    }
+    return nullptr;
+}
+
+QAction* PageGroups::groupItem(Items kind, const QString& group, QObject* owner)
+{
+    auto* item = new QAction(m_groupIcon, menuText(group, 0), owner);
+    item->setToolTip(group);
+    item->setStatusTip(group);
+    item->setData(group);
+    if (kind == Items::Open && m_individual)
+        item->setMenu(m_linksMenu);
+    else if (kind == Items::Open)
+        connect(item, &QAction::triggered, this, [this, group] { OpenGroup(group); });
+    else
+        connect(item, &QAction::triggered, this,
+                [this, group, tab = kind == Items::TabAdd] { addPageToGroup(tab, group); });
+    return item;
+}
+
+void PageGroups::fillGroups(Items kind, QMenu* menu, QObject* owner)
+{
+    const int count = int(m_groupNames.size());
+    QList<QAction*> items;
+    if (count <= kGroupsPerMenu) {
+        for (const QString& group : std::as_const(m_groupNames))
+            items << groupItem(kind, group, owner);
+    } else {
+        // A menu of thousands of entries takes long to open and cannot be read: the groups come
+        // in menus of kGroupsPerMenu each, filled as they open.
+        for (int first = 0; first < count; first += kGroupsPerMenu) {
+            const int last = qMin(count, first + kGroupsPerMenu);
+            auto* range = new QAction(m_groupIcon, tr("Groups %1 to %2").arg(first + 1).arg(last), owner);
+            range->setToolTip(QStringLiteral("%1 ... %2").arg(m_groupNames.at(first), m_groupNames.at(last - 1)));
+            range->setProperty("groupsFrom", first);
+            range->setMenu(m_rangeMenus[int(kind)]);
+            items << range;
         }
-        QAction* add = m_addMenu->addAction(groupIcon, caption);
-        add->setToolTip(group);
-        add->setStatusTip(group);
-        connect(add, &QAction::triggered, this, [this, group] { addPageToGroup(false, group); });
-        QAction* tabAdd = m_tabAddMenu->addAction(groupIcon, caption);
-        tabAdd->setToolTip(group);
-        tabAdd->setStatusTip(group);
-        connect(tabAdd, &QAction::triggered, this, [this, group] { addPageToGroup(true, group); });
+    }
+    menu->addActions(items);
+}
+
+void PageGroups::fillRange(Items kind)
+{
+    QMenu* range = m_rangeMenus[int(kind)];
+    clearSubmenu(range, 0);
+    const QMenu* top = topMenu(kind);
+    const QAction* from = top ? top->activeAction() : nullptr;
+    if (!from || from->menu() != range)
+        return;
+    const int first = from->property("groupsFrom").toInt();
+    const int last = qMin(int(m_groupNames.size()), first + kGroupsPerMenu);
+    QList<QAction*> items;
+    for (int i = first; i < last; ++i)
+        items << groupItem(kind, m_groupNames.at(i), range);
+    range->addActions(items);
+}
+
+void PageGroups::fillAddMenu(bool tabMenuPage)
+{
+    bool& stale = tabMenuPage ? m_tabAddMenuStale : m_addMenuStale;
+    QMenu* menu = tabMenuPage ? m_tabAddMenu : m_addMenu;
+    if (!stale)
+        return;
+    stale = false;
+    clearSubmenu(menu, 0);
+    fillGroups(tabMenuPage ? Items::TabAdd : Items::Add, menu, menu);
+}
+
+void PageGroups::fillLinksMenu()
+{
+    clearSubmenu(m_linksMenu, 0);
+    // The links menu opens from a group item of the Groups menu, or of one of its ranges.
+    const QMenu* parent = m_groupNames.size() > kGroupsPerMenu ? m_rangeMenus[int(Items::Open)] : m_groupsMenu;
+    const QAction* from = parent ? parent->activeAction() : nullptr;
+    if (!from || from->menu() != m_linksMenu)
+        return;
+    const QString group = from->data().toString();
+    if (m_openAll) {
+        QAction* all = m_linksMenu->addAction(MessageText("COAG"));
+        all->setToolTip(group);
+        all->setStatusTip(group);
+        connect(all, &QAction::triggered, this, [this, group] { OpenGroup(group); });
+        m_linksMenu->addSeparator();
+    }
+    const QIcon linkIcon(PageImage(PageImageAtRest));
+    for (const GroupLink& link : m_shown.links(group)) {
+        QAction* item = m_linksMenu->addAction(linkIcon, menuText(link.name, 50));
+        item->setToolTip(link.link);
+        item->setStatusTip(link.link);
+        const QString url = link.link;
+        connect(item, &QAction::triggered, &m_pages, [this, url] { m_pages.OpenMenuItemURL(url); });
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "finding/GroupsStore.h"
 
+#include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -14,6 +16,7 @@ class CommandTable;
 class FileDialogs;
 class PageManager;
 class Prompts;
+class QAction;
 class QDialog;
 class QMenu;
 class QWidget;
@@ -22,6 +25,9 @@ class Registry;
 class PageGroups : public QObject {
     Q_OBJECT
 public:
+    // The most groups one menu lists; more come in ranges of this many.
+    static constexpr int kGroupsPerMenu = 500;
+
     PageGroups(PageManager& pages, Prompts& prompts, FileDialogs& dialogs, Registry* registry,
                const QString& profileFolder, QObject* parent = nullptr);
     ~PageGroups() override;
@@ -60,6 +66,17 @@ public:
 private:
     QWidget* window() const;
     void addPageToGroup(bool tabMenuPage, const QString& group);
+    // The three lists of group items: the Groups menu's, and the two that add a page.
+    enum class Items { Open = 0, Add = 1, TabAdd = 2 };
+    QMenu* topMenu(Items kind) const;
+    QAction* groupItem(Items kind, const QString& group, QObject* owner);
+    // One item per group, or with more than kGroupsPerMenu groups one item per range of them.
+    void fillGroups(Items kind, QMenu* menu, QObject* owner);
+    // Fills a range's menu for the range item it opens from.
+    void fillRange(Items kind);
+    // Fills the links menu for the group item it opens from.
+    void fillLinksMenu();
+    void fillAddMenu(bool tabMenuPage);
 
     PageManager& m_pages;
     Prompts& m_prompts;
@@ -69,6 +86,18 @@ private:
     QMenu* m_groupsMenu = nullptr;
     QMenu* m_addMenu;
     QMenu* m_tabAddMenu;
+    // The links of the group whose item it opens from; one for all groups.
+    QMenu* m_linksMenu;
+    // The file as the menus show it, from their last build.
+    GroupsDocument m_shown;
+    QStringList m_groupNames;
+    // The groups of one range of a long list, filled for the range item they open from.
+    QMenu* m_rangeMenus[3] = {};
+    QIcon m_groupIcon;
+    bool m_addMenuStale = true;
+    bool m_tabAddMenuStale = true;
+    // The group items of the Groups menu from its last build.
+    QPointer<QObject> m_groupItems;
     bool m_individual = true;
     bool m_openAll = true;
     DialogRunner m_runDialog;

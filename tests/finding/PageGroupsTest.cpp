@@ -47,6 +47,23 @@ QAction* item(const QMenu* menu, const QString& text)
     return nullptr;
 }
 
+// The menu as it is when it opens.
+QMenu* shown(QMenu* menu)
+{
+    emit menu->aboutToShow();
+    return menu;
+}
+
+// The submenu of an item, opened from it as a hover or the arrow key does.
+QMenu* open(QMenu* parent, const QString& text)
+{
+    QAction* a = item(parent, text);
+    if (!a || !a->menu())
+        return nullptr;
+    parent->setActiveAction(a);
+    return shown(a->menu());
+}
+
 template <typename T>
 T* child(QDialog& dialog, const char* name)
 {
@@ -98,15 +115,40 @@ TEST_F(Groups, TheMenusListEveryGroupInFileOrder)
     start();
     EXPECT_EQ(captions(mGroups()), (QStringList{"Create New Group...", "Organize Groups...", "Add the Current to", "-",
                                                 "Work", "Play"}));
-    QMenu* work = item(mGroups(), "Work")->menu();
+    QMenu* work = open(mGroups(), "Work");
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(captions(work), (QStringList{"Open All Links in This Group", "-", "Mail && News",
                                            "A title that is longer than fifty characters, cut ..."}));
     EXPECT_EQ(item(work, "Mail && News")->toolTip(), "http://127.0.0.1/mail");
-    EXPECT_EQ(captions(pg().mAddToGroup()), (QStringList{"Work", "Play"}));
-    EXPECT_EQ(captions(pg().mCAddToGroup()), (QStringList{"Work", "Play"}));
+    EXPECT_EQ(captions(shown(pg().mAddToGroup())), (QStringList{"Work", "Play"}));
+    EXPECT_EQ(captions(shown(pg().mCAddToGroup())), (QStringList{"Work", "Play"}));
+    // Each group's own links, whichever group the menu opens from.
+    EXPECT_EQ(captions(open(mGroups(), "Play")).mid(2), QStringList{"Game"});
     // The tab menu starts with its submenu.
     EXPECT_EQ(pm().tbxTabMenu()->actions().value(0), pg().mCAddToGroup()->menuAction());
+}
+
+TEST_F(Groups, ThousandsOfGroupsComeInMenusOfFiveHundred)
+{
+    GroupsDocument many;
+    for (int i = 1; i <= 1201; ++i)
+        many.writeGroup(QStringLiteral("G%1").arg(i), {{QStringLiteral("Link of %1").arg(i), QStringLiteral("http://127.0.0.1/%1").arg(i)}});
+    writeGroups(many.serialize());
+    start();
+    EXPECT_EQ(captions(mGroups()).mid(4), (QStringList{"Groups 1 to 500", "Groups 501 to 1000", "Groups 1001 to 1201"}));
+    QMenu* last = open(mGroups(), "Groups 1001 to 1201");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(captions(last).size(), 201);
+    EXPECT_EQ(captions(last).first(), "G1001");
+    EXPECT_EQ(captions(open(last, "G1201")).mid(2), QStringList{"Link of 1201"});
+    EXPECT_EQ(captions(open(mGroups(), "Groups 1 to 500")).value(499), "G500");
+
+    // The menus that add a page come in the same ranges.
+    QMenu* adds = open(shown(pg().mAddToGroup()), "Groups 501 to 1000");
+    ASSERT_NE(adds, nullptr);
+    loaded("http://127.0.0.1/page", "Page");
+    item(adds, "G777")->trigger();
+    EXPECT_EQ(GroupsDocument::parse(groups()).links("G777").size(), 2);
 }
 
 TEST_F(Groups, TheSettingsChooseWhatEachGroupShows)
@@ -131,7 +173,7 @@ TEST_F(Groups, TheSettingsChooseWhatEachGroupShows)
         ASSERT_NE(play, nullptr);
         EXPECT_EQ(play->menu() != nullptr, c.submenu);
         if (c.submenu) {
-            EXPECT_EQ(captions(play->menu()), c.items);
+            EXPECT_EQ(captions(open(mGroups(), "Play")), c.items);
         } else {
             // A click on the group's name opens all its links.
             play->trigger();
@@ -161,7 +203,7 @@ TEST_F(Groups, AGroupOpensEveryLinkInOrderAndOnlyTheFrontPageLoads)
     writeGroups("[Mixed]\r\nNAME1=One\r\nLINK1=http://127.0.0.1/one.url\r\nNAME2=Script\r\nLINK2=javascript:alert(1)\r\n"
                 "NAME3=Empty\r\nLINK3=\r\nNAME4=File\r\nLINK4=file:///tmp/x.url\r\nNAME5=Last\r\nLINK5=http://127.0.0.1/last\r\n");
     start();
-    item(item(mGroups(), "Mixed")->menu(), "Open All Links in This Group")->trigger();
+    item(open(mGroups(), "Mixed"), "Open All Links in This Group")->trigger();
     const QList<TfrmPage*> pages = pm().pagesInTabOrder();
     QStringList addresses;
     for (TfrmPage* page : pages)
@@ -197,7 +239,7 @@ TEST_F(Groups, ALinkOpensInTheActivePageOrWithShiftInANewOne)
     writeGroups(kTwoGroups);
     start();
     TfrmPage* page = loaded("http://127.0.0.1/start", "Start");
-    QAction* game = item(item(mGroups(), "Play")->menu(), "Game");
+    QAction* game = item(open(mGroups(), "Play"), "Game");
     game->trigger();
     EXPECT_EQ(pm().pageCount(), 1);
     EXPECT_EQ(engineOf(page)->lastNavigated, "http://127.0.0.1/game");
@@ -213,13 +255,13 @@ TEST_F(Groups, TheCurrentPageIsAddedAtTheFirstFreeNumberAndTheUserIsTold)
     loaded("http://127.0.0.1/page", "The page");
     window->commands().runUpdates();
     EXPECT_TRUE(window->commands()["actAddToGroup"]->isEnabled());
-    item(pg().mAddToGroup(), "Work")->trigger();
-    item(pg().mAddToGroup(), "Work")->trigger();
+    item(shown(pg().mAddToGroup()), "Work")->trigger();
+    item(shown(pg().mAddToGroup()), "Work")->trigger();
     EXPECT_EQ(groups(), "[Work]\r\nNAME1=A\r\nLINK1=http://a/\r\nNAME3=Old third\r\nLINK3=http://c/\r\n"
                         "NAME2=The page\r\nLINK2=http://127.0.0.1/page\r\nNAME4=The page\r\nLINK4=http://127.0.0.1/page\r\n\r\n");
     EXPECT_EQ(prompts.notices, QStringList(2, "\"The page\" has been added to \"Work\""));
     // The menus were rebuilt: the group lists its new links.
-    EXPECT_EQ(captions(item(mGroups(), "Work")->menu()).size(), 2 + 4);
+    EXPECT_EQ(captions(open(mGroups(), "Work")).size(), 2 + 4);
 }
 
 TEST_F(Groups, TheTabMenuAddsItsOwnPageAndAGroupThatWentTakesNothing)
@@ -231,17 +273,17 @@ TEST_F(Groups, TheTabMenuAddsItsOwnPageAndAGroupThatWentTakesNothing)
     QTimer::singleShot(50, [&] { pm().tbxTabMenu()->close(); });
     emit window->tabStrip()->tabRightClicked(first->tab(), QPoint(5, 5));
     ASSERT_EQ(pm().tabMenuTarget(), first);
-    item(pg().mCAddToGroup(), "Work")->trigger();
+    item(shown(pg().mCAddToGroup()), "Work")->trigger();
     EXPECT_EQ(GroupsDocument::parse(groups()).links("Work").last(), (GroupLink{"First", "http://127.0.0.1/first"}));
 
     // The group went from the file after the menu was built.
     const QByteArray before = "[Work]\r\nNAME1=A\r\nLINK1=http://a/\r\n\r\n";
     writeGroups(before);
     prompts.notices.clear();
-    item(pg().mCAddToGroup(), "Gone")->trigger();
+    item(shown(pg().mCAddToGroup()), "Gone")->trigger();
     EXPECT_EQ(groups(), before);
     EXPECT_TRUE(prompts.notices.isEmpty());
-    EXPECT_EQ(captions(pg().mCAddToGroup()), QStringList{"Work"});
+    EXPECT_EQ(captions(shown(pg().mCAddToGroup())), QStringList{"Work"});
 }
 
 TEST_F(Groups, CreatingAGroupSavesTheTickedPagesInPageOrder)
@@ -294,7 +336,7 @@ TEST_F(Groups, AFailedWriteLeavesTheOldFileWholeAndIsTold)
     {
         // The disk is full for anything the size of the new file.
         FileSizeLimit limit(1000);
-        item(pg().mAddToGroup(), "Work")->trigger();
+        item(shown(pg().mAddToGroup()), "Work")->trigger();
     }
     EXPECT_EQ(groups(), before);
     EXPECT_TRUE(prompts.notices.isEmpty());
@@ -322,7 +364,7 @@ TEST_F(Groups, DamagedLinesAreSkippedToldAndKeptAside)
     const QByteArray damaged = "no section\r\n[Work]\r\nNAME1=A\r\nLINK1=http://a/\r\ngarbage\r\n";
     writeGroups(damaged);
     start();
-    EXPECT_EQ(captions(item(mGroups(), "Work")->menu()).mid(2), QStringList{"A"});
+    EXPECT_EQ(captions(open(mGroups(), "Work")).mid(2), QStringList{"A"});
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems.first().contains("2 damaged lines"));
     EXPECT_EQ(ReadFileBytes(groupsFile() + ".damaged"), damaged);

@@ -24,6 +24,8 @@ const Target kTargets[] = {
     {"PagesFile", FuzzPagesFile},             {"RecentsFile", FuzzRecentsFile},
     {"HomePagesFile", FuzzHomePagesFile},     {"InternetShortcut", FuzzInternetShortcut},
     {"HandOver", FuzzHandOver},               {"CommandLine", FuzzCommandLine},
+    // Page groups
+    {"GroupsFile", FuzzGroupsFile},           {"GroupFile", FuzzGroupFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
