@@ -23,16 +23,18 @@ void FuzzGroupsFile(QByteArrayView data)
     if (groups.isEmpty())
         return;
 
-    // A link added goes right after the links the menus show; a rename keeps them all.
+    // A link added goes right after the links the menus show (links beyond a gap may follow
+    // it, the gap being filled); a rename keeps them all.
     const QString first = groups.first();
     const QList<GroupLink> links = document.links(first);
     FUZZ_CHECK(document.addLink(first, QStringLiteral("t"), QStringLiteral("http://a/")) == links.size() + 1);
     QList<GroupLink> expected = links;
     expected.append({QStringLiteral("t"), QStringLiteral("http://a/")});
-    FUZZ_CHECK(document.links(first) == expected);
+    const QList<GroupLink> after = document.links(first);
+    FUZZ_CHECK(after.size() >= expected.size() && after.first(expected.size()) == expected);
     const QString renamed = document.freeName(CleanGroupName(first + QStringLiteral(" renamed")));
     FUZZ_CHECK(document.renameGroup(first, renamed));
     FUZZ_CHECK(document.groups().last() == renamed);
-    FUZZ_CHECK(document.links(renamed).size() == links.size() + 1);
+    FUZZ_CHECK(document.links(renamed) == after);
     FUZZ_CHECK(document.groupCount() == groups.size());
 }
