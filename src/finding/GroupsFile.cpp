@@ -207,10 +207,14 @@ QString GroupsDocument::value(const QString& group, const QString& key) const
 
 void GroupsDocument::setValue(const QString& group, const QString& key, const QString& value)
 {
-    const QString name = CleanGroupName(group);
-    Section* section = find(name);
-    if (!section)
-        section = &add(name);
+    // A group read from a file keeps its name as it is; a new one gets a name the file can hold.
+    Section* section = find(group);
+    if (!section) {
+        const QString name = CleanGroupName(group);
+        section = find(name);
+        if (!section)
+            section = &add(name);
+    }
     const QString text = oneLine(value);
     if (const qsizetype at = section->indexOf(key); at >= 0) {
         section->entries[size_t(at)].value = text;

@@ -75,6 +75,11 @@ PageGroups::PageGroups(PageManager& pages, Prompts& prompts, FileDialogs& dialog
         connect(m_rangeMenus[kind], &QMenu::aboutToShow, this, [this, kind] { fillRange(Items(kind)); });
     }
     m_groupIcon = CommandIcon(QStringLiteral("folder"));
+    m_filledFor.insert(m_linksMenu, nullptr);
+    for (QMenu* shared : {m_addMenu, m_tabAddMenu, m_rangeMenus[0], m_rangeMenus[1], m_rangeMenus[2]})
+        followHover(shared);
+    for (QMenu* range : m_rangeMenus)
+        m_filledFor.insert(range, nullptr);
 }
 
 PageGroups::~PageGroups()
@@ -87,6 +92,23 @@ PageGroups::~PageGroups()
     for (QMenu* range : m_rangeMenus)
         delete range;
     delete m_linksMenu;
+}
+
+void PageGroups::setGroupsMenu(QMenu* mGroups)
+{
+    m_groupsMenu = mGroups;
+    followHover(mGroups);
+}
+
+void PageGroups::followHover(QMenu* parent)
+{
+    if (!parent)
+        return;
+    connect(parent, &QMenu::hovered, this, [this](QAction* item) {
+        QMenu* shared = item ? item->menu() : nullptr;
+        if (shared && m_filledFor.contains(shared) && shared->isVisible() && m_filledFor.value(shared) != item)
+            shared->hide();
+    });
 }
 
 void PageGroups::LoadSettings()
@@ -195,9 +217,10 @@ void PageGroups::fillRange(Items kind)
     QMenu* range = m_rangeMenus[int(kind)];
     clearSubmenu(range, 0);
     const QMenu* top = topMenu(kind);
-    const QAction* from = top ? top->activeAction() : nullptr;
+    QAction* from = top ? top->activeAction() : nullptr;
     if (!from || from->menu() != range)
         return;
+    m_filledFor.insert(range, from);
     const int first = from->property("groupsFrom").toInt();
     const int last = qMin(int(m_groupNames.size()), first + kGroupsPerMenu);
     QList<QAction*> items;
@@ -222,9 +245,10 @@ void PageGroups::fillLinksMenu()
     clearSubmenu(m_linksMenu, 0);
     // The links menu opens from a group item of the Groups menu, or of one of its ranges.
     const QMenu* parent = m_groupNames.size() > kGroupsPerMenu ? m_rangeMenus[int(Items::Open)] : m_groupsMenu;
-    const QAction* from = parent ? parent->activeAction() : nullptr;
+    QAction* from = parent ? parent->activeAction() : nullptr;
     if (!from || from->menu() != m_linksMenu)
         return;
+    m_filledFor.insert(m_linksMenu, from);
     const QString group = from->data().toString();
     if (m_openAll) {
         QAction* all = m_linksMenu->addAction(MessageText("COAG"));

@@ -6,6 +6,7 @@
 
 #include "finding/GroupsStore.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -36,7 +37,7 @@ public:
     void LoadSettings();
     // The main menu's Groups menu: its first four items (two commands, "Add the Current to" and a
     // separator) stay, the groups follow.
-    void setGroupsMenu(QMenu* mGroups) { m_groupsMenu = mGroups; }
+    void setGroupsMenu(QMenu* mGroups);
     QMenu* mAddToGroup() const { return m_addMenu; }
     // The tab menu's submenu: it adds the page whose tab menu is open.
     QMenu* mCAddToGroup() const { return m_tabAddMenu; }
@@ -77,6 +78,9 @@ private:
     // Fills the links menu for the group item it opens from.
     void fillLinksMenu();
     void fillAddMenu(bool tabMenuPage);
+    // One menu serves many items: when the pointer moves on to another item of the same menu,
+    // the open one closes, so that it opens again, filled and placed for the new item.
+    void followHover(QMenu* parent);
 
     PageManager& m_pages;
     Prompts& m_prompts;
@@ -94,6 +98,8 @@ private:
     // The groups of one range of a long list, filled for the range item they open from.
     QMenu* m_rangeMenus[3] = {};
     QIcon m_groupIcon;
+    // The item each shared menu was last filled for.
+    QHash<const QMenu*, QPointer<QAction>> m_filledFor;
     bool m_addMenuStale = true;
     bool m_tabAddMenuStale = true;
     // The group items of the Groups menu from its last build.

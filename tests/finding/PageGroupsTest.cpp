@@ -128,6 +128,24 @@ TEST_F(Groups, TheMenusListEveryGroupInFileOrder)
     EXPECT_EQ(pm().tbxTabMenu()->actions().value(0), pg().mCAddToGroup()->menuAction());
 }
 
+TEST_F(Groups, HoveringAGroupOpensItsOwnLinks)
+{
+    writeGroups(kTwoGroups);
+    start();
+    QMenu* menu = mGroups();
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (const auto& [group, first] : {std::pair<QString, QString>{"Work", "Mail && News"}, {"Play", "Game"}}) {
+        QAction* a = item(menu, group);
+        ASSERT_NE(a, nullptr);
+        QTest::mouseMove(menu, menu->actionGeometry(a).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return a->menu()->isVisible() && captions(a->menu()).value(2) == first;
+        })) << group.toStdString() << ": " << captions(a->menu()).join('|').toStdString();
+    }
+    menu->close();
+}
+
 TEST_F(Groups, ThousandsOfGroupsComeInMenusOfFiveHundred)
 {
     GroupsDocument many;
