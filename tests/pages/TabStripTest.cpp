@@ -378,8 +378,9 @@ TEST_F(TabMenuInWindow, RightClickOnATabOpensItsMenuAndItsCommandsActOnThatTab)
     rightClick(first->tab());
     ASSERT_EQ(shown, QStringList{"tbxTabMenu"});
     EXPECT_EQ(shownItems.value(0),
-              (QStringList{"actCloseAll", "actCCloseExcept", "actCloseChecked", "-", "actCDuplicate", "Auto Refresh",
-                           "actCRefresh", "-", "actCRestore", "actCMinimize", "actCMaximize", "-", "actCClose"}));
+              (QStringList{"Add To Group", "-", "actCloseAll", "actCCloseExcept", "actCloseChecked", "-", "actCDuplicate",
+                           "Auto Refresh", "actCRefresh", "-", "actCRestore", "actCMinimize", "actCMaximize", "-",
+                           "actCClose"}));
     ASSERT_EQ(pm().pageCount(), 4);
     TfrmPage* copy = pm().pagesInTabOrder().last();
     EXPECT_EQ(static_cast<ScriptedEngine*>(copy->WB())->lastNavigated, "http://127.0.0.1/first");
