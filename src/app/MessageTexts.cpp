@@ -26,6 +26,13 @@ QHash<QString, QString>& texts()
         // The favorites.
         {"COAF", "Open All Favorites in This Folder"},
         {"sNewFolder", "New Folder"},
+        // Page groups
+        {"COAG", "Open All Links in This Group"},
+        {"sGroup", "Group"},
+        {"sHasAdded", "has been added to"},
+        {"sLinkForGroup", "You must select at least one link to create the group."},
+        {"scfmGroupNameExists", "The group name you have entered already exists. Would you like to overwrite it?"},
+        {"scfmDeleteGroup", "Are you sure you want to delete the selected group?"},
     };
     return table;
 }

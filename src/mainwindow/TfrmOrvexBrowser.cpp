@@ -17,6 +17,7 @@
 #include "finding/Favorites.h"
 #include "finding/HistoryPanel.h"
 #include "finding/HistoryRecorder.h"
+#include "finding/PageGroups.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -38,6 +39,7 @@
 #include "pages/PopupBlocker.h"
 #include "pages/RecentPages.h"
 #include "pages/SessionFiles.h"
+#include "pages/TabMenu.h"
 #include "pages/TabStrip.h"
 #include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
@@ -195,7 +197,12 @@ void TfrmOrvexBrowser::createCommands()
     // The search panel is the side column's search section.
     m_searchPanel->show();
     m_side->setSectionWidget(SideSection::Search, m_searchPanel);
+    // The page groups keep the submenus that add pages to a group.
+    m_groups = new PageGroups(*m_pages, *m_ctx.prompts, *m_ctx.dialogs, m_ctx.registry, m_ctx.profileFolder, this);
     createBars();
+    m_groups->setGroupsMenu(m_menuBar->menu("mGroups"));
+    m_groups->registerCommands(*m_commands);
+    m_pages->tabMenu().setAddToGroupMenu(m_groups->mCAddToGroup());
 
     // The browsing history: the store in the profile folder, the visits of every page, the
     // history panel and the address bar's suggestions from it.
@@ -261,7 +268,9 @@ void TfrmOrvexBrowser::createBars()
         {"mRecents", m_session->recent().mRecents()},
         {"mAutoRefreshCurrent", m_pages->autoRefresh()->mAutoRefreshCurrent()},
         {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()},
-        {"mSearch", m_searchBar->mSearch()}};
+        {"mSearch", m_searchBar->mSearch()},
+        // Page groups
+        {"mAddToGroup", m_groups->mAddToGroup()}};
     m_menuBar = new MenuBar(*m_commands, external, this);
     m_top.addBar(m_menuBar, false);
     m_mdiControl = new MdiControlBar(*m_commands, this);
@@ -418,6 +427,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_pages->LoadSettings();
     m_session->LoadSettings();
     m_favorites->LoadSettings();
+    m_groups->LoadSettings();
 
     // What takes effect at once.
     m_address->setGoButtonShown(m_options.goButton);
@@ -466,6 +476,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // Visits older than the days kept go in the background; then the stored history view.
         [this] { m_urlHistory->expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
         [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
+        [this] { m_groups->BuildGroupsMenu(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
             if (m_ctx.splash) {

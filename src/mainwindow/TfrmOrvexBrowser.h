@@ -44,6 +44,7 @@ class Favorites;
 class UrlHistory;
 class HistoryRecorder;
 class HistoryPanel;
+class PageGroups;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -113,6 +114,7 @@ public:
     // The browsing history and its panel, which the side panel shows as its history section.
     UrlHistory& urlHistory() const { return *m_urlHistory; }
     HistoryPanel* historyPanel() const { return m_historyPanel; }
+    PageGroups& groups() const { return *m_groups; }
 
 signals:
     void startupCompleted();
@@ -166,6 +168,9 @@ private:
     SideSplitter* m_splitter = nullptr;
     SidePanel* m_side = nullptr;
     FindOnPage* m_find = nullptr;
+    PageGroups* m_groups = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
     // The web search
     SearchKeywords* m_keywords = nullptr;

@@ -38,6 +38,22 @@ void TabMenu::build(CommandTable& commands, QMenu* autoRefresh)
     FillMenu(*m_menu, commands, items);
     if (autoRefresh)
         m_menu->insertMenu(commands.action("actCRefresh"), autoRefresh);
+    placeAddToGroup();
+}
+
+void TabMenu::setAddToGroupMenu(QMenu* menu)
+{
+    m_addToGroup = menu;
+    placeAddToGroup();
+}
+
+void TabMenu::placeAddToGroup()
+{
+    if (!m_addToGroup || m_menu->actions().contains(m_addToGroup->menuAction()))
+        return;
+    QAction* first = m_menu->actions().value(0, nullptr);
+    m_menu->insertMenu(first, m_addToGroup);
+    m_menu->insertSeparator(first);
 }
 
 void TabMenu::showFor(TTabButton* tab, const QPoint& at)

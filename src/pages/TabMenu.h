@@ -22,6 +22,9 @@ public:
     // Fills the menu; `autoRefresh` goes between Duplicate and Refresh.
     void build(CommandTable& commands, QMenu* autoRefresh);
     void registerCommands(CommandTable& commands, PageCloser& closer);
+    // The page groups' submenu, which adds the target page to a group: at the top of the menu,
+    // a separator after it.
+    void setAddToGroupMenu(QMenu* menu);
 
     QMenu* menu() const { return m_menu; }
     TfrmPage* target() const { return m_target; }
@@ -36,4 +39,6 @@ private:
     QMenu* m_menu;
     CommandTable* m_commands = nullptr;
     QPointer<TfrmPage> m_target;
+    QPointer<QMenu> m_addToGroup;
+    void placeAddToGroup();
 };

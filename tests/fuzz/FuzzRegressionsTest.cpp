@@ -29,6 +29,8 @@ const Target kTargets[] = {
     // The bookmark files of other browsers.
     {"BookmarkHtml", FuzzBookmarkHtml},       {"ChromiumBookmarks", FuzzChromiumBookmarks},
     {"HistoryDatabase", FuzzHistoryDatabase},
+    // Page groups
+    {"GroupsFile", FuzzGroupsFile},           {"GroupFile", FuzzGroupFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

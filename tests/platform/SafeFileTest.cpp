@@ -2,6 +2,7 @@
 
 #include "support/DeviceNodes.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -36,28 +37,6 @@ protected:
 
     TempProfile profile;
     QStringList reports;
-};
-
-// A write limit for this process makes every write beyond it fail as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 TEST_F(SafeFileTest, WritesReplaceTheFileAndKeepItsPermissions)
