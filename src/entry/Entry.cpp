@@ -11,7 +11,9 @@
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "options/TfrmAbout.h"
 #include "platform/EngineDownloads.h"
+#include "platform/BrowsingData.h"
 #include "platform/EngineProfile.h"
+#include "platform/ProxyRouting.h"
 #include "platform/EnginePrompts.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
@@ -201,6 +203,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.engines = &engines;
     ctx.shell = &shell;
     ctx.downloads = &engineProfile.downloads();
+    ctx.proxy = &engineProfile.proxyRouting();
+    ctx.browsingData = &engineProfile.browsingData();
 
     // Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;

@@ -8,7 +8,10 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "browsing/PrivacyCleaner.h"
+#include "browsing/ProxyMenu.h"
 #include "finding/AddressBar.h"
+#include "finding/TypedAddresses.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -30,6 +33,7 @@
 #include "pages/TabStrip.h"
 #include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
+#include "platform/BrowsingData.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
 #include "platform/KeywordAddIn.h"
@@ -157,6 +161,11 @@ void TfrmOrvexBrowser::createCommands()
     address.startupComplete = [this] { return m_startupComplete; };
     m_address->attach(address);
     createBars();
+    // Proxy switching and privacy cleaning.
+    m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
+                            this, this);
+    m_proxy->setFileDialogs(m_ctx.dialogs);
+    createPrivacyCleaners();
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
@@ -347,6 +356,33 @@ void TfrmOrvexBrowser::LoadSettings()
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
+    m_proxy->LoadSettings();
+    m_privacy->LoadSettings();
+}
+
+void TfrmOrvexBrowser::createPrivacyCleaners()
+{
+    m_privacy = new PrivacyCleaner(*m_commands, *m_ctx.prompts, this, this);
+    m_privacy->setCleaner(RecordKind::TypedAddresses, [this] {
+        const bool cleared = TypedAddresses(m_ctx.registry).clear();
+        m_address->reloadTypedAddresses();
+        return cleared;
+    });
+    m_privacy->setCleaner(RecordKind::RecentPages, [this] { return m_session->recent().clearAll(); });
+    m_privacy->setCommand(RecordKind::RecentPages, [this] { m_session->recent().ClearRecentPages(); });
+    if (m_ctx.browsingData) {
+        BrowsingData* data = m_ctx.browsingData;
+        m_privacy->setCleaner(RecordKind::FormPasswords, [this, data] {
+            bool cleared = data->clearFormData();
+            Registry* registry = m_ctx.registry;
+            const QString key = QString::fromLatin1(RegistryKey::FormPasswords);
+            if (registry && registry->keyExists(key) && !registry->deleteKey(key))
+                cleared = false;
+            return cleared;
+        });
+        m_privacy->setCleaner(RecordKind::Cookies, [data] { return data->clearCookies(); });
+        m_privacy->setCleaner(RecordKind::TemporaryFiles, [data] { return data->clearCache(); });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,6 +411,10 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // The history view arrives later; its key is read for the file's sake.
         [] { ReadInt("HistoryView", 0); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
+        [this] {
+            m_proxy->BuildProxyMenu();
+            m_proxy->ApplyProxyAtStart();
+        },
         [this] {
             if (m_ctx.splash) {
                 m_ctx.splash->close();
@@ -622,6 +662,10 @@ void TfrmOrvexBrowser::Shutdown()
 
 void TfrmOrvexBrowser::FormDestroy()
 {
+    // The records chosen in the options go once the close was agreed and the pages were saved.
+    if (m_shuttingDown)
+        for (RecordKind kind : m_privacy->ClearAtExit())
+            qWarning("The %s could not be cleared at exit.", InfoOf(kind).name);
     // The recent list goes with the window: pages released after this record nothing.
     m_session->stopFollowingPages();
 }

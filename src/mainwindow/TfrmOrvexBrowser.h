@@ -31,6 +31,8 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+class ProxyMenu;
+class PrivacyCleaner;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +86,8 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    ProxyMenu& proxyMenu() const { return *m_proxy; }
+    PrivacyCleaner& privacy() const { return *m_privacy; }
 
 signals:
     void startupCompleted();
@@ -111,6 +115,7 @@ private:
     void UseSystemFont();
     void LoadSettings();
     void openHandedOverTexts();
+    void createPrivacyCleaners();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
@@ -137,6 +142,8 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
+    ProxyMenu* m_proxy = nullptr;
+    PrivacyCleaner* m_privacy = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

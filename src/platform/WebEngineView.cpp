@@ -7,6 +7,7 @@
 #include "platform/EngineFullScreen.h"
 #include "platform/EnginePrinting.h"
 #include "platform/EngineProfile.h"
+#include "platform/ProxyRouting.h"
 #include "platform/EnginePrompts.h"
 #include "platform/EngineQuestions.h"
 #include "platform/FileDialogs.h"
@@ -222,7 +223,8 @@ void WebEngineView::navigate(const QString& text)
         QMetaObject::invokeMethod(questions, [questions, url] { questions->openWithSystem(url); }, Qt::QueuedConnection);
         return;
     }
-    m_page->load(url);
+    // Right after a proxy change the engine would send this load the old way.
+    EngineProxyRouting::whenSettled(m_page, [page = m_page, url] { page->load(url); });
 }
 
 void WebEngineView::goBack()

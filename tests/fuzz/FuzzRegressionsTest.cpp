@@ -24,6 +24,7 @@ const Target kTargets[] = {
     {"PagesFile", FuzzPagesFile},             {"RecentsFile", FuzzRecentsFile},
     {"HomePagesFile", FuzzHomePagesFile},     {"InternetShortcut", FuzzInternetShortcut},
     {"HandOver", FuzzHandOver},               {"CommandLine", FuzzCommandLine},
+    {"ProxiesFile", FuzzProxiesFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
