@@ -9,7 +9,7 @@
 #include "platform/ProxyRouting.h"
 #include "platform/SafeFile.h"
 
-#include <QActionGroup>
+#include <QSignalBlocker>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -27,15 +27,14 @@ ProxyMenu::ProxyMenu(CommandTable& commands, QMenu* mProxy, Prompts& prompts, Pr
       m_file(profileFolder + QStringLiteral("proxies.dat")),
       m_settingsFile(profileFolder + QStringLiteral("obrowser.ini")),
       m_window(window),
-      m_group(new QActionGroup(this))
+      m_ie(commands.action(QStringLiteral("actIEConnection"))),
+      m_direct(commands.action(QStringLiteral("actCNTDirect")))
 {
-    // The desktop's setting, a direct connection and the listed proxies are one choice.
-    m_group->setExclusive(true);
-    for (const char* name : {"actIEConnection", "actCNTDirect"})
-        if (QAction* a = m_commands.action(QString::fromLatin1(name)))
-            m_group->addAction(a);
-    if (QAction* ie = m_commands.action(QStringLiteral("actIEConnection")))
-        ie->setChecked(true);
+    // The desktop's setting, a direct connection and the listed proxies are one choice: checking
+    // one clears the one checked before (kept here, so that a long list costs nothing to switch).
+    for (QAction* fixed : {m_ie, m_direct})
+        connect(fixed, &QAction::toggled, this, [this, fixed](bool on) { choiceToggled(fixed, on); });
+    m_ie->setChecked(true);
     m_commands.onExecute("actIEConnection", [this] { actIEConnectionExecute(); });
     m_commands.onExecute("actCNTDirect", [this] { actCNTDirectExecute(); });
     m_commands.onExecute("actCustomizeProxy", [this] { actCustomizeProxyExecute(); });
@@ -49,9 +48,9 @@ void ProxyMenu::LoadSettings()
 void ProxyMenu::BuildProxyMenu()
 {
     if (m_currentProxy.isEmpty())
-        m_commands.action(QStringLiteral("actIEConnection"))->setChecked(true);
+        m_ie->setChecked(true);
     else if (m_currentProxy == QLatin1String(kDirectConnection))
-        m_commands.action(QStringLiteral("actCNTDirect"))->setChecked(true);
+        m_direct->setChecked(true);
 
     const ProxyFileRead read = ReadProxyFile(m_file);
     if (read.status == FileStatus::Missing)
@@ -62,11 +61,11 @@ void ProxyMenu::BuildProxyMenu()
     else if (read.refusedCount > 0)
         ReportFileProblem(m_file, RefusedProxyLinesText(m_file, read));
 
-    for (QAction* item : std::as_const(m_items)) {
-        m_group->removeAction(item);
-        m_menu->removeAction(item);
-        delete item;
-    }
+    if (m_items.contains(m_checked))
+        m_checked = nullptr;
+    // Last first: each goes from the end of the menu's list.
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i)
+        delete m_items.at(i);
     m_items.clear();
 
     bool checked = false;
@@ -77,7 +76,7 @@ void ProxyMenu::BuildProxyMenu()
         item->setToolTip(line.text);
         item->setStatusTip(line.text);
         item->setCheckable(true);
-        m_group->addAction(item);
+        connect(item, &QAction::toggled, this, [this, item](bool on) { choiceToggled(item, on); });
         if (!checked && line.text == m_currentProxy) {
             item->setChecked(true);
             checked = true;
@@ -87,6 +86,24 @@ void ProxyMenu::BuildProxyMenu()
         m_items.append(item);
     }
     m_menu->addActions(m_items);
+}
+
+void ProxyMenu::choiceToggled(QAction* item, bool on)
+{
+    if (!on) {
+        // A choice is cleared only by checking another one.
+        if (item == m_checked) {
+            const QSignalBlocker block(item);
+            item->setChecked(true);
+        }
+        return;
+    }
+    QAction* before = m_checked;
+    m_checked = item;
+    if (before && before != item) {
+        const QSignalBlocker block(before);
+        before->setChecked(false);
+    }
 }
 
 void ProxyMenu::SelectProxy(const QString& line)

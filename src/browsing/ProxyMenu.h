@@ -14,7 +14,6 @@ class QDialog;
 class Prompts;
 class ProxyRouting;
 class QAction;
-class QActionGroup;
 class QMenu;
 class QWidget;
 
@@ -56,6 +55,7 @@ public:
 
 private:
     bool apply(bool userChose);
+    void choiceToggled(QAction* item, bool on);
     void refuse(const QString& value, const QString& problem, bool userChose);
 
     CommandTable& m_commands;
@@ -65,7 +65,9 @@ private:
     QString m_file;
     QString m_settingsFile;
     QWidget* m_window;
-    QActionGroup* m_group;
+    QAction* m_ie;
+    QAction* m_direct;
+    QAction* m_checked = nullptr;
     QList<QAction*> m_items;
     QString m_currentProxy;
     FileDialogs* m_dialogs = nullptr;
