@@ -56,6 +56,11 @@ void PrivacyCleaner::setCommand(RecordKind kind, std::function<void()> command)
     m_singleCommands[index(kind)] = std::move(command);
 }
 
+void PrivacyCleaner::setAfterCommand(RecordKind kind, std::function<void()> after)
+{
+    m_afterCommands[index(kind)] = std::move(after);
+}
+
 void PrivacyCleaner::LoadSettings()
 {
     m_alwaysClearWhenExit = ReadBool(QStringLiteral("AlwaysClearWhenExit"));
@@ -89,6 +94,8 @@ void PrivacyCleaner::actClearExecute(RecordKind kind)
         m_prompts.inform(m_window, MessageText("sRecordsNotCleared").arg(QString::fromLatin1(InfoOf(kind).name)));
         return;
     }
+    if (const auto& after = m_afterCommands[index(kind)])
+        after();
     if (kind == RecordKind::TemporaryFiles)
         m_prompts.inform(m_window, MessageText("sTempCleared"));
 }

@@ -40,6 +40,9 @@ public:
     // The single command of a kind that asks by itself runs this instead of the question and
     // the cleaner (the recent pages).
     void setCommand(RecordKind kind, std::function<void()> command);
+    // What the single command does after its store was cleared (the history panel reloads);
+    // Clear All Records leaves it out.
+    void setAfterCommand(RecordKind kind, std::function<void()> after);
 
     // AlwaysClearWhenExit and the keys of the kinds chosen for it.
     void LoadSettings();
@@ -63,6 +66,7 @@ private:
     QWidget* m_window;
     std::array<RecordCleaner, kRecordKinds> m_cleaners;
     std::array<std::function<void()>, kRecordKinds> m_singleCommands;
+    std::array<std::function<void()>, kRecordKinds> m_afterCommands;
     std::array<bool, kRecordKinds> m_atExit{};
     bool m_alwaysClearWhenExit = false;
 };

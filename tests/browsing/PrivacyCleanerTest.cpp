@@ -87,9 +87,19 @@ TEST_F(PrivacyCleanerTest, TheMenuInItsOrderWithTheStoresThatExistEnabled)
     EXPECT_EQ(names, (QStringList{"actClearTypedAddress", "actClearRecents", "actClearACPW", "actClearCookies",
                                   "actClearHistory (off)", "actClearTemp", "actClearSearchKeywords (off)", "-",
                                   "actClearAll"}));
-    window->privacy().setCleaner(RecordKind::History, [] { return true; });
+    int reloads = 0;
+    window->privacy().setCleaner(RecordKind::History, [this] { return log << "history", true; });
+    window->privacy().setAfterCommand(RecordKind::History, [&reloads] { ++reloads; });
     window->commands().runUpdates();
     EXPECT_TRUE(window->commands()["actClearHistory"]->isEnabled());
+    // The single command reloads what shows the store; Clear All Records does not.
+    prompts.answers = {true, true};
+    run("actClearHistory");
+    EXPECT_EQ(prompts.questions.last(), MessageText("scfmClearHistory"));
+    EXPECT_EQ(reloads, 1);
+    run("actClearAll");
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(log.count("history"), 2);
 }
 
 struct SingleCase {
