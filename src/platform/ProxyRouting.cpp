@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 namespace {
 // The one routing of the process: the proxy is a setting of the whole process.
@@ -36,7 +37,8 @@ EngineProxyRouting::~EngineProxyRouting()
 {
     if (g_current == this)
         g_current = nullptr;
-    m_probe.reset();
+    // A probe page still here (or waiting for its deletion) goes with this object, its parent,
+    // before the profile.
 }
 
 void EngineProxyRouting::route(const ProxyRoute& route)
@@ -68,9 +70,11 @@ void EngineProxyRouting::settle()
         return;
     }
     if (!m_probe) {
-        m_probe = std::make_unique<QWebEnginePage>(m_profile);
-        connect(m_probe.get(), &QWebEnginePage::loadFinished, this, [this] {
-            if (!m_settling)
+        m_probe = new QWebEnginePage(m_profile, this);
+        // Its failure needs no page of its own.
+        m_probe->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        connect(m_probe, &QWebEnginePage::loadFinished, this, [this, probe = m_probe] {
+            if (!m_settling || probe != m_probe)
                 return;
             if (m_again) {
                 m_again = false;
@@ -90,6 +94,12 @@ void EngineProxyRouting::finishSettling()
 {
     m_patience->stop();
     m_settling = false;
+    // The probe's page and the engine process behind it are not kept for the rest of the run;
+    // it may be the one reporting, so it goes once that is over.
+    if (m_probe) {
+        m_probe->deleteLater();
+        m_probe = nullptr;
+    }
     emit settled();
 }
 

@@ -53,7 +53,7 @@ private:
     void finishSettling();
 
     QWebEngineProfile* m_profile;
-    std::unique_ptr<QWebEnginePage> m_probe;
+    QWebEnginePage* m_probe = nullptr;
     QTimer* m_patience;
     bool m_settling = false;
     bool m_again = false;
