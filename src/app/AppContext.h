@@ -20,6 +20,8 @@ class FileDialogs;
 class ShellOpener;
 class VisitedLinks;
 class QWidget;
+class ProxyRouting;
+class BrowsingData;
 
 struct AppContext {
     QString programFolder;  // with a trailing slash
@@ -47,6 +49,10 @@ struct AppContext {
     VisitedLinks* visitedLinks = nullptr;
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
+    // The process's proxy route and the engine's stores of cookies, cache and form data; none
+    // leaves the proxy alone and those stores uncleared.
+    ProxyRouting* proxy = nullptr;
+    BrowsingData* browsingData = nullptr;
 };
 
 // The profile folder: "Orvex Browser" inside the user's data folder, created when missing;

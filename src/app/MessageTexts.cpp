@@ -33,6 +33,19 @@ QHash<QString, QString>& texts()
         {"sLinkForGroup", "You must select at least one link to create the group."},
         {"scfmGroupNameExists", "The group name you have entered already exists. Would you like to overwrite it?"},
         {"scfmDeleteGroup", "Are you sure you want to delete the selected group?"},
+        // Proxy switching and privacy cleaning
+        {"sProxyRefused", "\"%1\" is not a proxy Orvex Browser can use: %2. The connection is left as it was."},
+        {"scfmClearTypeAdr", "Are you sure you want to clear all typed addresses?"},
+        {"scfmClearPassword", "Are you sure you want to clear all auto-complete passwords?"},
+        {"scfmClearCookies", "Are you sure you want to clear all cookies?"},
+        {"scfmClearHistory", "Are you sure you want to clear the history of visited web sites?"},
+        {"scfmClearTemp", "Are you sure you want to delete all temporary internet files?"},
+        {"scfmClearAll", "Are you sure you want to clear all records?"},
+        {"sTempCleared", "All temporary internet files have been deleted."},
+        {"sAllCleared", "All records have been cleared."},
+        {"sRecordsNotCleared", "These records could not be cleared: %1."},
+        {"sProxyNotAdded", "\"%1\" is not added: %2."},
+        {"scfmClearProxies", "Are you sure you want to clear proxy list?"},
     };
     return table;
 }

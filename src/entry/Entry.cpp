@@ -12,8 +12,10 @@
 #include "pages/PageManager.h"
 #include "options/TfrmAbout.h"
 #include "platform/EngineDownloads.h"
+#include "platform/BrowsingData.h"
 #include "platform/EngineProfile.h"
 #include "platform/VisitedLinks.h"
+#include "platform/ProxyRouting.h"
 #include "platform/EnginePrompts.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
@@ -207,6 +209,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     // What the browsing history forgets, the engine's link colouring forgets too.
     EngineVisitedLinks visitedLinks(engineProfile.profile());
     ctx.visitedLinks = &visitedLinks;
+    ctx.proxy = &engineProfile.proxyRouting();
+    ctx.browsingData = &engineProfile.browsingData();
 
     // Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;

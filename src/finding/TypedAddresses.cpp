@@ -45,3 +45,16 @@ void TypedAddresses::save(const QStringList& list) const
         if (present.contains(ValueName(number), Qt::CaseInsensitive))
             m_registry->deleteValue(key, ValueName(number));
 }
+
+bool TypedAddresses::clear() const
+{
+    if (!m_registry)
+        return false;
+    const QString key = QString::fromLatin1(kKey);
+    const QStringList present = m_registry->valueNames(key);
+    bool cleared = true;
+    for (int number = 1; number <= kMaxEntries; ++number)
+        if (present.contains(ValueName(number), Qt::CaseInsensitive) && !m_registry->deleteValue(key, ValueName(number)))
+            cleared = false;
+    return cleared;
+}

@@ -22,6 +22,9 @@ public:
     QStringList load() const;
     // Writes the list as Url1.. and removes the numbered values it no longer fills.
     void save(const QStringList& list) const;
+    // Removes Url1 to Url25; values with higher numbers stay. False when one of them could not
+    // be removed, or there is no registry.
+    bool clear() const;
 
 private:
     Registry* m_registry;

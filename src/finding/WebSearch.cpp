@@ -60,7 +60,7 @@ void WebSearch::attach(const Services& services)
         const QString address = m_services.addressText ? m_services.addressText() : QString();
         a.setEnabled(!m_bar.text().isEmpty() && CanSearchSite(address, m_parameters));
     });
-    commands->onExecute("actClearSearchKeywords", [this] { actClearSearchKeywordsExecute(); });
+    // Clearing the keywords is one of the privacy cleaners; the main window gives it ClearKeywords.
     commands->onExecute("actResetSearch", [this] { actResetSearchExecute(); });
     // The buttons follow the text as it is typed.
     connect(&m_bar, &SearchBar::textChanged, commands, &CommandTable::requestUpdate);

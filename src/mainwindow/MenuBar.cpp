@@ -87,7 +87,7 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     items(clear, {"actClearTypedAddress", "actClearRecents", "actClearACPW", "actClearCookies", "actClearHistory",
                   "actClearTemp", "actClearSearchKeywords", _, "actClearAll"});
     QMenu* proxy = sub(tools, "actDummyProxy", "mProxy");
-    items(proxy, {"actCustomizeProxy", _});
+    items(proxy, {"actCustomizeProxy", _, "actIEConnection", "actCNTDirect", _});  // the listed proxies follow
     sub(tools, "actDummySkins", "mSkins");
     sub(tools, "actDummyInterfaceLanguage", "mInterfaceLanguage");
     items(tools, {_, "actBlock", "actKPPlaySound", "actPopupForeground", "actAllowPictures", "actAllowFlash",

@@ -102,6 +102,9 @@ const CommandRow kRows[] = {
     {"actClearSearchKeywords", "Clear Search Keywords", "", "", "", 0, 0, false},
     {"actClearAll", "Clear All Records", "", "", "", 0, 0, false},
     {"actCustomizeProxy", "Customize...", "", "", "", 0, 0, false},
+    // The proxy choices form one radio group with the listed proxies.
+    {"actIEConnection", "Internet Explorer Setting", "Use the desktop's proxy setting", "", "", 0, 1502, true},
+    {"actCNTDirect", "Connect Directly", "Connect without a proxy", "", "", 0, 1502, true},
     {"actEnableActiveX", "Enable ActiveX", "", "", "", 0, 0, true},
     {"actEnableScripts", "Enable Scripts", "", "", "", 0, 0, true},
     {"actEnableJavaApplets", "Enable Java Applets", "", "", "", 0, 0, true},

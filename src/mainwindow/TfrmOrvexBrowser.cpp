@@ -8,6 +8,8 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "browsing/PrivacyCleaner.h"
+#include "browsing/ProxyMenu.h"
 #include "finding/AddressBar.h"
 #include "finding/SearchBar.h"
 #include "finding/SearchCommands.h"
@@ -18,6 +20,7 @@
 #include "finding/HistoryPanel.h"
 #include "finding/HistoryRecorder.h"
 #include "finding/PageGroups.h"
+#include "finding/TypedAddresses.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/UserActivity.h"
@@ -43,6 +46,7 @@
 #include "pages/TabStrip.h"
 #include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
+#include "platform/BrowsingData.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
 #include "platform/KeywordAddIn.h"
@@ -220,6 +224,11 @@ void TfrmOrvexBrowser::createCommands()
     m_historyPanel->attach(history);
     m_side->setSectionWidget(SideSection::History, m_historyPanel);
     m_address->setHistorySuggestions([this](const QString& typed) { return m_urlHistory->suggestions(typed, 16); });
+    // Proxy switching and privacy cleaning.
+    m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
+                            this, this);
+    m_proxy->setFileDialogs(m_ctx.dialogs);
+    createPrivacyCleaners();
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
@@ -436,6 +445,36 @@ void TfrmOrvexBrowser::LoadSettings()
     m_popups->LoadSettings();
     m_tray->applyIcon();
     m_search->LoadSettings();
+    m_proxy->LoadSettings();
+    m_privacy->LoadSettings();
+}
+
+void TfrmOrvexBrowser::createPrivacyCleaners()
+{
+    m_privacy = new PrivacyCleaner(*m_commands, *m_ctx.prompts, this, this);
+    m_privacy->setCleaner(RecordKind::TypedAddresses, [this] {
+        const bool cleared = TypedAddresses(m_ctx.registry).clear();
+        m_address->reloadTypedAddresses();
+        return cleared;
+    });
+    m_privacy->setCleaner(RecordKind::RecentPages, [this] { return m_session->recent().clearAll(); });
+    m_privacy->setCommand(RecordKind::RecentPages, [this] { m_session->recent().ClearRecentPages(); });
+    if (m_ctx.browsingData) {
+        BrowsingData* data = m_ctx.browsingData;
+        m_privacy->setCleaner(RecordKind::FormPasswords, [this, data] {
+            bool cleared = data->clearFormData();
+            Registry* registry = m_ctx.registry;
+            const QString key = QString::fromLatin1(RegistryKey::FormPasswords);
+            if (registry && registry->keyExists(key) && !registry->deleteKey(key))
+                cleared = false;
+            return cleared;
+        });
+        m_privacy->setCleaner(RecordKind::Cookies, [data] { return data->clearCookies(); });
+        m_privacy->setCleaner(RecordKind::TemporaryFiles, [data] { return data->clearCache(); });
+    }
+    m_privacy->setCleaner(RecordKind::History, [this] { return m_urlHistory->Clear(); });
+    m_privacy->setAfterCommand(RecordKind::History, [this] { m_historyPanel->ShowHistoryByDate(); });
+    m_privacy->setCleaner(RecordKind::SearchKeywords, [this] { return m_keywords->Clear(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,6 +517,10 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
+        [this] {
+            m_proxy->BuildProxyMenu();
+            m_proxy->ApplyProxyAtStart();
+        },
         [this] {
             if (m_ctx.splash) {
                 m_ctx.splash->close();
@@ -721,6 +764,10 @@ void TfrmOrvexBrowser::Shutdown()
 
 void TfrmOrvexBrowser::FormDestroy()
 {
+    // The records chosen in the options go once the close was agreed and the pages were saved.
+    if (m_shuttingDown)
+        for (RecordKind kind : m_privacy->ClearAtExit())
+            qWarning("The %s could not be cleared at exit.", InfoOf(kind).name);
     // The recent list goes with the window: pages released after this record nothing.
     m_session->stopFollowingPages();
 }

@@ -45,6 +45,8 @@ class UrlHistory;
 class HistoryRecorder;
 class HistoryPanel;
 class PageGroups;
+class ProxyMenu;
+class PrivacyCleaner;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -115,6 +117,8 @@ public:
     UrlHistory& urlHistory() const { return *m_urlHistory; }
     HistoryPanel* historyPanel() const { return m_historyPanel; }
     PageGroups& groups() const { return *m_groups; }
+    ProxyMenu& proxyMenu() const { return *m_proxy; }
+    PrivacyCleaner& privacy() const { return *m_privacy; }
 
 signals:
     void startupCompleted();
@@ -142,6 +146,7 @@ private:
     void UseSystemFont();
     void LoadSettings();
     void openHandedOverTexts();
+    void createPrivacyCleaners();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
@@ -182,6 +187,8 @@ private:
     UrlHistory* m_urlHistory = nullptr;
     HistoryRecorder* m_historyRecorder = nullptr;
     HistoryPanel* m_historyPanel = nullptr;
+    ProxyMenu* m_proxy = nullptr;
+    PrivacyCleaner* m_privacy = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

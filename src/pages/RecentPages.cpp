@@ -173,6 +173,15 @@ void RecentPages::ClearRecentPages()
 {
     if (!m_prompts.askYesNo(m_pages.mdiArea()->window(), MessageText("scfmClearRecent")))
         return;
-    ensureList().clear();
-    RebuildRecentMenu(m_enabled, true);
+    clearAll();
+}
+
+bool RecentPages::clearAll()
+{
+    // Clearing is the user's wish for the file as well: what it held goes, readable or not.
+    m_list.emplace();
+    const bool written = WriteLines(m_file, {});
+    m_fileKept = !written && QFileInfo::exists(m_file);
+    RebuildRecentMenu(m_enabled, false);
+    return written;
 }

@@ -42,8 +42,11 @@ public:
     // and fills the menu.
     void RebuildRecentMenu(bool enabled, bool saveFirst);
     void OpenAllRecentPages();
-    // Asks, then empties the list.
+    // Asks, then empties the list and the file.
     void ClearRecentPages();
+    // Empties the list, writes the file empty (also while recent pages are off, or over a file
+    // that could not be read) and rebuilds the menu. False when the file could not be written.
+    bool clearAll();
     // Writes the list to "recents.dat".
     void save();
 

@@ -1,7 +1,9 @@
 #include "platform/EngineProfile.h"
 
+#include "platform/BrowsingData.h"
 #include "platform/EngineDecisions.h"
 #include "platform/EngineDownloads.h"
+#include "platform/ProxyRouting.h"
 #include "platform/ScriptDialogChannel.h"
 
 #include <QDir>
@@ -36,12 +38,16 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     m_decisions = std::make_unique<EngineDecisions>(m_storageFolder + "allowed-schemes.txt");
     m_downloads = std::make_unique<EngineDownloads>(m_profile.get());
     m_scriptDialogs = std::make_unique<ScriptDialogChannel>(m_profile.get());
+    m_proxyRouting = std::make_unique<EngineProxyRouting>(m_profile.get());
+    m_browsingData = std::make_unique<EngineBrowsingData>(m_profile.get(), m_storageFolder + "storage/");
 }
 
 EngineProfile::~EngineProfile()
 {
     m_downloads.reset();
     m_scriptDialogs.reset();
+    m_proxyRouting.reset();
+    m_browsingData.reset();
 }
 
 void EngineProfile::setPrompts(EnginePrompts* prompts)

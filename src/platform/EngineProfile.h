@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
+class BrowsingData;
 class EngineDecisions;
+class EngineProxyRouting;
 class EngineDownloads;
 class EnginePrompts;
 class FileDialogs;
@@ -56,6 +58,9 @@ public:
     // Where the pages' script dialogs ask without holding the program up.
     ScriptDialogChannel& scriptDialogs() const { return *m_scriptDialogs; }
     EngineDownloads& downloads() const { return *m_downloads; }
+    // The process's proxy route, and the cookies, cache and form data kept in this profile.
+    EngineProxyRouting& proxyRouting() const { return *m_proxyRouting; }
+    BrowsingData& browsingData() const { return *m_browsingData; }
 
 private:
     QString m_storageFolder;
@@ -69,4 +74,7 @@ private:
     std::unique_ptr<ScriptDialogChannel> m_scriptDialogs;
     // Goes before the profile, whose downloads it follows.
     std::unique_ptr<EngineDownloads> m_downloads;
+    // Its probe page goes before the profile as well.
+    std::unique_ptr<EngineProxyRouting> m_proxyRouting;
+    std::unique_ptr<BrowsingData> m_browsingData;
 };

@@ -25,4 +25,6 @@ namespace RegistryKey {
 inline constexpr const char* EngineMain = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main";
 inline constexpr const char* EngineToolbar = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Toolbar";
 inline constexpr const char* StartPageValue = "Start Page";
+// The saved auto-complete passwords of forms.
+inline constexpr const char* FormPasswords = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\IntelliForms\\SPW";
 }  // namespace RegistryKey

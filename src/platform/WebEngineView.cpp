@@ -8,6 +8,7 @@
 #include "platform/EngineFullScreen.h"
 #include "platform/EnginePrinting.h"
 #include "platform/EngineProfile.h"
+#include "platform/ProxyRouting.h"
 #include "platform/EnginePrompts.h"
 #include "platform/EngineQuestions.h"
 #include "platform/FileDialogs.h"
@@ -256,7 +257,8 @@ void WebEngineView::navigate(const QString& text)
         QMetaObject::invokeMethod(questions, [questions, link] { questions->openWithSystem(link); }, Qt::QueuedConnection);
         return;
     }
-    m_page->load(*url);
+    // Right after a proxy change the engine would send this load the old way.
+    EngineProxyRouting::whenSettled(m_page, [page = m_page, address = *url] { page->load(address); });
 }
 
 WebEngineView* WebEngineView::startedAhead(EngineProfile& profile, const QString& text)

@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"HistoryDatabase", FuzzHistoryDatabase},
     // Page groups
     {"GroupsFile", FuzzGroupsFile},           {"GroupFile", FuzzGroupFile},
+    {"ProxiesFile", FuzzProxiesFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

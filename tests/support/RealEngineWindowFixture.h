@@ -2,7 +2,9 @@
 // persistent profile in the test's profile folder.
 #pragma once
 
+#include "platform/BrowsingData.h"
 #include "platform/EngineProfile.h"
+#include "platform/ProxyRouting.h"
 #include "platform/WebEngineView.h"
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
@@ -18,6 +20,8 @@ protected:
         engineProfile = std::make_unique<EngineProfile>(profile.folder());
         realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
         ctx.engines = realEngines.get();
+        ctx.proxy = &engineProfile->proxyRouting();
+        ctx.browsingData = &engineProfile->browsingData();
     }
     void TearDown() override
     {
