@@ -14,6 +14,8 @@ void FuzzHomePagesFile(QByteArrayView data);
 void FuzzInternetShortcut(QByteArrayView data);
 void FuzzHandOver(QByteArrayView data);
 void FuzzCommandLine(QByteArrayView data);
+// Addresses of page requests through the request filters.
+void FuzzRequestFilters(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

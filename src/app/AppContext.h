@@ -16,6 +16,7 @@ class SystemLocale;
 class SingleInstance;
 class EngineFactory;
 class EngineDownloads;
+class EngineControls;
 class FileDialogs;
 class ShellOpener;
 class QWidget;
@@ -42,6 +43,9 @@ struct AppContext {
     EngineFactory* engines = nullptr;    // makes the engine of each new page
     ShellOpener* shell = nullptr;        // opens help files and mail links
     EngineDownloads* downloads = nullptr;  // this run's downloads; asked about at exit
+    // The engine's Flash filter, offline state and user agent; absent, the switches change only
+    // the settings.
+    EngineControls* engineControls = nullptr;
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
 };

@@ -16,6 +16,10 @@ QHash<QString, QString>& texts()
         {"sOpenAllRecents", "Open All Recently Opened Pages"},
         {"sClearAllRecents", "Clear Recently Opened Page List"},
         {"scfmClearRecent", "Are you sure you want to clear recently opened page list?"},
+        // Internet Options, until the options dialog has the engine's pages.
+        {"sEngineOptionsLater",
+         "The settings of the web engine (connections, cookies, cache) will be part of Orvex Browser Options. "
+         "This version does not have them yet."},
     };
     return table;
 }

@@ -126,6 +126,8 @@ constexpr std::array kKeys{
     SettingKey{"ShowDonations", F::Text, "yes"},
     SettingKey{"DFlag", F::Text, ""},
     SettingKey{"DonateVerion", F::Text, ""},
+    // Working offline: the program's own state, read at creation.
+    SettingKey{"WorkOffline", F::Bool, "no"},
 };
 
 SettingDefaultsContext& context()

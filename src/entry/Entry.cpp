@@ -201,6 +201,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.engines = &engines;
     ctx.shell = &shell;
     ctx.downloads = &engineProfile.downloads();
+    ctx.engineControls = &engineProfile;
 
     // Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;

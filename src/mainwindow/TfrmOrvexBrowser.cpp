@@ -8,6 +8,9 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "browsing/ContentSwitches.h"
+#include "browsing/EngineOptions.h"
+#include "browsing/OfflineMode.h"
 #include "finding/AddressBar.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
@@ -173,6 +176,15 @@ void TfrmOrvexBrowser::createCommands()
         m_saveAndExit = true;
         close();
     });
+    // The content switches, working offline and the engine's options.
+    m_content = new ContentSwitches(*m_pages, *m_commands, m_ctx.engineControls, this);
+    m_content->registerCommands();
+    m_offline = new OfflineMode(*m_commands, m_ctx.engineControls, [this](bool offline) { m_status->setOffline(offline); },
+                                this);
+    m_offline->registerCommands();
+    m_engineOptions = new EngineOptions(*m_commands, m_ctx.registry, m_ctx.engineControls, *m_ctx.prompts, this, this);
+    m_engineOptions->registerCommands();
+
     m_commands->onExecute("actAbout", [this] {
         TfrmAbout about({}, this);
         about.exec();
@@ -284,9 +296,8 @@ void TfrmOrvexBrowser::FormCreate()
         // The side panel arrives later; its width is read for the file's sake.
         [] { ReadInt(Key::SideWidth, 200); },
         [this] { m_placement->RestoreStoredBounds(); },
-        [this] { DisableScriptDebugger(); },
-        // Until working offline exists the program is always online.
-        [this] { m_status->setOffline(false); },
+        [this] { m_engineOptions->DisableScriptDebugger(); },
+        [this] { m_offline->restoreState(); },
         [this] { ShowSecurityLevel(-1); },
         // The typed-address list was loaded into the box with its newest entry as the text:
         // without a page the box starts empty.
@@ -318,12 +329,6 @@ void TfrmOrvexBrowser::applyBarVisibility()
     }
 }
 
-void TfrmOrvexBrowser::DisableScriptDebugger()
-{
-    if (m_ctx.registry)
-        m_ctx.registry->writeString(RegistryKey::EngineMain, "Disable Script Debugger", "yes");
-}
-
 void TfrmOrvexBrowser::UseSystemFont()
 {
     const QFont f = HintFont(SmallHintSize::RaiseTo8);
@@ -347,6 +352,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
+    m_content->LoadSettings();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,6 +378,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
         },
         [] { QCoreApplication::processEvents(); },
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
+        [this] { m_engineOptions->RegisterUserAgentToken(); },
         // The history view arrives later; its key is read for the file's sake.
         [] { ReadInt("HistoryView", 0); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
@@ -606,6 +613,7 @@ void TfrmOrvexBrowser::Shutdown()
         [this] { m_placement->SaveWindowBounds(); },
         [this] { m_popups->StopSound(); },
         [this] { m_tray->removeIcon(); },
+        [this] { m_content->UnregisterFlashFilter(); },
         [this] { hide(); },
         [this] { m_input->focusGuard().RemoveFocusCallback(); },
         // The settings are written last, and the marker of the running instance goes with them.

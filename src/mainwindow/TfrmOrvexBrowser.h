@@ -31,6 +31,9 @@ class StandardButtons;
 class ViewCommands;
 class WindowPlacement;
 class WindowTray;
+class ContentSwitches;
+class OfflineMode;
+class EngineOptions;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -84,6 +87,10 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    // The content switches, working offline and the engine's options.
+    ContentSwitches& contentSwitches() const { return *m_content; }
+    OfflineMode& offlineMode() const { return *m_offline; }
+    EngineOptions& engineOptions() const { return *m_engineOptions; }
 
 signals:
     void startupCompleted();
@@ -106,7 +113,6 @@ private:
     void createBars();
     void createTimers();
     void applyBarVisibility();
-    void DisableScriptDebugger();
     void LoadButtons();
     void UseSystemFont();
     void LoadSettings();
@@ -137,6 +143,9 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
+    ContentSwitches* m_content = nullptr;
+    OfflineMode* m_offline = nullptr;
+    EngineOptions* m_engineOptions = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -49,6 +49,7 @@
 
 class CertificateErrors;
 class EngineFullScreen;
+class PageRequestFilter;
 class EnginePrinting;
 class EngineProfile;
 class EngineQuestions;
@@ -84,8 +85,11 @@ public:
     QStringList backTitles() const override;
     QStringList forwardTitles() const override;
 
-    void setDownloadControl(int mask) override { m_downloadControl = mask; }
+    // Pictures, scripts and plug-ins through the page's settings, pictures, videos, sounds,
+    // scripts, plug-ins and Java files through the page's request interceptor, and sounds muted.
+    void setDownloadControl(int mask) override;
     int downloadControl() const override { return m_downloadControl; }
+    // Kept for the page: this engine keeps no entries of web forms to offer.
     void setFormsAutoComplete(bool on) override { m_formsAutoComplete = on; }
     bool formsAutoComplete() const override { return m_formsAutoComplete; }
 
@@ -148,6 +152,8 @@ private:
     QString m_lastCompleted;
     int m_lockState = -1;
     int m_downloadControl = 0;
+    // Belongs to the page, which may outlive this engine.
+    PageRequestFilter* m_requestFilter = nullptr;
     bool m_formsAutoComplete = true;
     QString m_lastFind;
 

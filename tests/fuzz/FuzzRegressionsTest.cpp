@@ -24,6 +24,8 @@ const Target kTargets[] = {
     {"PagesFile", FuzzPagesFile},             {"RecentsFile", FuzzRecentsFile},
     {"HomePagesFile", FuzzHomePagesFile},     {"InternetShortcut", FuzzInternetShortcut},
     {"HandOver", FuzzHandOver},               {"CommandLine", FuzzCommandLine},
+    // The request filters of the engine.
+    {"RequestFilters", FuzzRequestFilters},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

@@ -18,6 +18,7 @@ protected:
         engineProfile = std::make_unique<EngineProfile>(profile.folder());
         realEngines = std::make_unique<WebEngineFactory>(*engineProfile);
         ctx.engines = realEngines.get();
+        ctx.engineControls = engineProfile.get();
     }
     void TearDown() override
     {
