@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 namespace {
 QString html(const QString& title, const QString& body)
@@ -213,6 +214,47 @@ TEST_F(ContentBrowser, ForbiddenFlashIsRefusedWhileAPictureOfThePageLoads)
     command("actAllowFlash");
     viewOf(page)->navigate(server.url("/movie2.swf").toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/movie2.swf") == 1; }, kWait));
+}
+
+TEST_F(ContentBrowser, ActiveXOffRefusesPluginContentJavaOffItsApplets)
+{
+    // The engine's one plug-in shows PDF documents; <object> and <embed> of other document types
+    // load as frames, as they did without ActiveX.
+    const QString body = QStringLiteral(
+        "<embed src='/doc%1.pdf' type='application/pdf' width='50' height='50'>"
+        "<object data='/sheet%1.pdf' type='application/pdf' width='50' height='50'></object>"
+        "<object data='/applet%1.jar' type='text/html' width='20' height='20'></object><img src='/pic.png'>");
+    for (int n = 1; n <= 3; ++n) {
+        server.page(QStringLiteral("/objects%1.html").arg(n), html("Objects", body.arg(n)));
+        for (const char* name : {"/doc%1.pdf", "/sheet%1.pdf"})
+            server.route(QString::fromLatin1(name).arg(n),
+                         HttpFixture::Response{200, {{"Content-Type", "application/pdf"}}, "%PDF-1.4\n%%EOF\n"});
+        server.route(QStringLiteral("/applet%1.jar").arg(n), HttpFixture::Response{200, {{"Content-Type", "text/plain"}}, "x"});
+    }
+    const auto fetched = [this](int n) {
+        QStringList out;
+        for (const char* name : {"/doc%1.pdf", "/sheet%1.pdf", "/applet%1.jar"})
+            if (server.hits(QString::fromLatin1(name).arg(n)) > 0)
+                out << QString::fromLatin1(name).section('%', 0, 0);
+        return out.join(' ');
+    };
+    startWith();
+    load("/objects1.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched(1) == "/doc /sheet /applet"; }, kWait)) << fetched(1).toStdString();
+
+    command("actEnableActiveX");
+    TfrmPage* page = load("/objects2.html");
+    fetchAfter(page);
+    EXPECT_EQ(fetched(2), "/applet");
+    EXPECT_FALSE(viewOf(page)->page()->settings()->testAttribute(QWebEngineSettings::PluginsEnabled));
+    EXPECT_EQ(server.hits("/pic.png"), 2);
+
+    command("actEnableActiveX");
+    command("actEnableJavaApplets");
+    page = load("/objects3.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched(3) == "/doc /sheet"; }, kWait)) << fetched(3).toStdString();
+    fetchAfter(page);
+    EXPECT_EQ(fetched(3), "/doc /sheet");
 }
 
 TEST_F(ContentBrowser, OfflineSendsNoRequestAndSaysHowToGoOnline)
