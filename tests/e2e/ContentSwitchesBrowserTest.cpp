@@ -283,7 +283,10 @@ TEST_F(ContentBrowser, OfflineSendsNoRequestAndSaysHowToGoOnline)
     load("/third.html");
     EXPECT_EQ(server.hits("/third.html"), 1);
     EXPECT_EQ(server.hits("/second.html"), 0);
-    viewOf(page)->refresh();
+    // Back to the page that said it, and Refresh as it says.
+    command("actPreviousPage");
+    ASSERT_EQ(window->pages().activePage(), page);
+    command("actRefresh");
     ASSERT_TRUE(waitForTitle(page, "Second"));
     EXPECT_EQ(server.hits("/second.html"), 1);
 }
