@@ -16,6 +16,7 @@ class SystemLocale;
 class SingleInstance;
 class EngineFactory;
 class EngineDownloads;
+class EngineControls;
 class FileDialogs;
 class ShellOpener;
 class VisitedLinks;
@@ -47,6 +48,9 @@ struct AppContext {
     EngineDownloads* downloads = nullptr;  // this run's downloads; asked about at exit
     // The engine's visited links, which the browsing history keeps in step; may be none.
     VisitedLinks* visitedLinks = nullptr;
+    // The engine's Flash filter, offline state and user agent; absent, the switches change only
+    // the settings.
+    EngineControls* engineControls = nullptr;
     // Whether the desktop has a notification area the tray icon can be seen in.
     std::function<bool()> trayAvailable;
     // The process's proxy route and the engine's stores of cookies, cache and form data; none

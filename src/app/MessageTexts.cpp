@@ -46,6 +46,10 @@ QHash<QString, QString>& texts()
         {"sRecordsNotCleared", "These records could not be cleared: %1."},
         {"sProxyNotAdded", "\"%1\" is not added: %2."},
         {"scfmClearProxies", "Are you sure you want to clear proxy list?"},
+        // Internet Options, until the options dialog has the engine's pages.
+        {"sEngineOptionsLater",
+         "The settings of the web engine (connections, cookies, cache) will be part of Orvex Browser Options. "
+         "This version does not have them yet."},
     };
     return table;
 }

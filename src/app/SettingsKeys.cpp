@@ -130,6 +130,8 @@ constexpr std::array kKeys{
     SettingKey{"DonateVerion", F::Text, ""},
     // The favorites: the name of the Favorites subfolder the links bar shows.
     SettingKey{"LinksFolderName", F::Text, "Links"},
+    // Working offline: the program's own state, read at creation.
+    SettingKey{"WorkOffline", F::Bool, "no"},
 };
 
 SettingDefaultsContext& context()

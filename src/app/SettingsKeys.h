@@ -57,4 +57,6 @@ inline constexpr const char* CloseToTray = "CloseToTray";
 inline constexpr const char* HideSplitter = "HideSplitter";
 inline constexpr const char* ShowTips = "ShowTips";
 inline constexpr const char* TipVersion = "TipVersion";
+// Working offline, kept from one run to the next.
+inline constexpr const char* WorkOffline = "WorkOffline";
 }  // namespace Key

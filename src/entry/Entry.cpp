@@ -24,6 +24,7 @@
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemLocale.h"
+#include "platform/UserAgentToken.h"
 #include "platform/WebEngineView.h"
 
 #include <QDeadlineTimer>
@@ -86,6 +87,18 @@ InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, b
             return InstanceOutcome::HandedOver;
     }
     return InstanceOutcome::NoAnswer;
+}
+
+// Nothing in the settings changes how the engine loads a page from what it does as it starts.
+bool EngineLoadsAsItStarts()
+{
+    if (!ReadSetting("Proxy").trimmed().isEmpty() || ReadBool("WorkOffline"))
+        return false;
+    for (const char* key : {"ShowPictures", "PlayVideos", "PlaySounds", "EnableActiveX", "EnableScripts",
+                            "EnableJavaApplets", "AllowFlash"})
+        if (!ReadBool(QString::fromLatin1(key)))
+            return false;
+    return true;
 }
 
 QString NoHandOverText()
@@ -211,6 +224,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.visitedLinks = &visitedLinks;
     ctx.proxy = &engineProfile.proxyRouting();
     ctx.browsingData = &engineProfile.browsingData();
+    ctx.engineControls = &engineProfile;
 
     // Settings, with the defaults that depend on this machine.
     SettingDefaultsContext defaults;
@@ -226,11 +240,14 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.showInTaskBar = ReadSetting(Key::ShowInTaskBar) != QLatin1String("no");
     ctx.languageFile = ReadSetting(Key::LangFile);
 
-    // The first page's engine is made now; the page of the command line starts loading in it
-    // while the window is being built.
+    // The first page's engine is made now. The page of the command line starts loading in it
+    // while the window is being built, unless the start-up changes how the engine loads pages
+    // (a proxy, working offline, a content switch off); the user agent has its token already.
     std::optional<QString> firstAddress;
-    if (ctx.commandLine.hasParameters())
+    if (ctx.commandLine.hasParameters() && EngineLoadsAsItStarts())
         firstAddress = PageManager::AddressOpenedAtOnce(ctx.commandLine.text(), PageManager::TextSource::CommandLine);
+    if (firstAddress)
+        engineProfile.addUserAgentToken(QString::fromLatin1(kUserAgentToken));
     engines.makeAhead(firstAddress.value_or(QString()));
 
     // The default-browser check arrives later; its key is read for the file's sake.

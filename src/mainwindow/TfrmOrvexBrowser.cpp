@@ -10,6 +10,9 @@
 #include "app/Version.h"
 #include "browsing/PrivacyCleaner.h"
 #include "browsing/ProxyMenu.h"
+#include "browsing/ContentSwitches.h"
+#include "browsing/EngineOptions.h"
+#include "browsing/OfflineMode.h"
 #include "finding/AddressBar.h"
 #include "finding/SearchBar.h"
 #include "finding/SearchCommands.h"
@@ -245,6 +248,15 @@ void TfrmOrvexBrowser::createCommands()
         m_saveAndExit = true;
         close();
     });
+    // The content switches, working offline and the engine's options.
+    m_content = new ContentSwitches(*m_pages, *m_commands, m_ctx.engineControls, this);
+    m_content->registerCommands();
+    m_offline = new OfflineMode(*m_commands, m_ctx.engineControls, [this](bool offline) { m_status->setOffline(offline); },
+                                this);
+    m_offline->registerCommands();
+    m_engineOptions = new EngineOptions(*m_commands, m_ctx.registry, m_ctx.engineControls, *m_ctx.prompts, this, this);
+    m_engineOptions->registerCommands();
+
     m_commands->onExecute("actAbout", [this] {
         TfrmAbout about({}, this);
         about.exec();
@@ -378,9 +390,8 @@ void TfrmOrvexBrowser::FormCreate()
         // The width the side panel takes when it opens.
         [this] { m_splitter->setRestoreWidth(ReadInt(Key::SideWidth, 200)); },
         [this] { m_placement->RestoreStoredBounds(); },
-        [this] { DisableScriptDebugger(); },
-        // Until working offline exists the program is always online.
-        [this] { m_status->setOffline(false); },
+        [this] { m_engineOptions->DisableScriptDebugger(); },
+        [this] { m_offline->restoreState(); },
         [this] { ShowSecurityLevel(-1); },
         // The typed-address list was loaded into the box with its newest entry as the text:
         // without a page the box starts empty.
@@ -412,12 +423,6 @@ void TfrmOrvexBrowser::applyBarVisibility()
     }
 }
 
-void TfrmOrvexBrowser::DisableScriptDebugger()
-{
-    if (m_ctx.registry)
-        m_ctx.registry->writeString(RegistryKey::EngineMain, "Disable Script Debugger", "yes");
-}
-
 void TfrmOrvexBrowser::UseSystemFont()
 {
     const QFont f = HintFont(SmallHintSize::RaiseTo8);
@@ -447,6 +452,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_search->LoadSettings();
     m_proxy->LoadSettings();
     m_privacy->LoadSettings();
+    m_content->LoadSettings();
 }
 
 void TfrmOrvexBrowser::createPrivacyCleaners()
@@ -516,6 +522,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_urlHistory->expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
         [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
+        [this] { m_engineOptions->RegisterUserAgentToken(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
             m_proxy->BuildProxyMenu();
@@ -748,6 +755,7 @@ void TfrmOrvexBrowser::Shutdown()
         [this] { m_placement->SaveWindowBounds(); },
         [this] { m_popups->StopSound(); },
         [this] { m_tray->removeIcon(); },
+        [this] { m_content->UnregisterFlashFilter(); },
         [this] { hide(); },
         [this] { m_input->focusGuard().RemoveFocusCallback(); },
         // The settings are written last, and the marker of the running instance goes with them.

@@ -47,6 +47,9 @@ class HistoryPanel;
 class PageGroups;
 class ProxyMenu;
 class PrivacyCleaner;
+class ContentSwitches;
+class OfflineMode;
+class EngineOptions;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -119,6 +122,10 @@ public:
     PageGroups& groups() const { return *m_groups; }
     ProxyMenu& proxyMenu() const { return *m_proxy; }
     PrivacyCleaner& privacy() const { return *m_privacy; }
+    // The content switches, working offline and the engine's options.
+    ContentSwitches& contentSwitches() const { return *m_content; }
+    OfflineMode& offlineMode() const { return *m_offline; }
+    EngineOptions& engineOptions() const { return *m_engineOptions; }
 
 signals:
     void startupCompleted();
@@ -141,7 +148,6 @@ private:
     void createBars();
     void createTimers();
     void applyBarVisibility();
-    void DisableScriptDebugger();
     void LoadButtons();
     void UseSystemFont();
     void LoadSettings();
@@ -189,6 +195,9 @@ private:
     HistoryPanel* m_historyPanel = nullptr;
     ProxyMenu* m_proxy = nullptr;
     PrivacyCleaner* m_privacy = nullptr;
+    ContentSwitches* m_content = nullptr;
+    OfflineMode* m_offline = nullptr;
+    EngineOptions* m_engineOptions = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

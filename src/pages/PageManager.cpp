@@ -90,6 +90,13 @@ void PageManager::setDownloadControlFlags(int mask)
         page->WB()->setDownloadControl(mask);
 }
 
+void PageManager::setFormsAutoComplete(bool on)
+{
+    m_formsAutoComplete = on;
+    for (TfrmPage* page : pagesInTabOrder())
+        page->WB()->setFormsAutoComplete(on);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pages
 

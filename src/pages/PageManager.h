@@ -104,6 +104,8 @@ public:
     int downloadControlFlags() const { return m_downloadControl; }
     void setDownloadControlFlags(int mask);
     bool formsAutoComplete() const { return m_formsAutoComplete; }
+    // Forms auto-complete for every open page and the pages made from now on.
+    void setFormsAutoComplete(bool on);
 
     void showNoPageState();
     // Closes the page as a posted close: later, from the event loop.

@@ -166,6 +166,18 @@ Page certificate(const QUrl& address, const QString& problem, const QString& goO
     return page;
 }
 
+Page offline(const QUrl& address)
+{
+    Page page;
+    page.title = say("Working offline");
+    page.heading = say("This page is not available offline");
+    page.address = address;
+    page.problem = say("Orvex Browser is working offline: it does not connect to the Internet.");
+    page.advice = say("To go online, click Work Offline in the File menu or double-click the offline picture "
+                      "in the status bar, then press Refresh.");
+    return page;
+}
+
 QString html(const Page& page)
 {
     const auto e = [](const QString& text) { return text.toHtmlEscaped(); };

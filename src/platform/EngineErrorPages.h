@@ -37,6 +37,8 @@ struct Page {
 Page unreachable(const QUrl& address, int errorCode, const QString& engineText);
 Page serverError(const QUrl& address, int status);
 Page certificate(const QUrl& address, const QString& problem, const QString& goOnLink);
+// A page that needs the network while the program works offline.
+Page offline(const QUrl& address);
 
 // The whole document; every text in it is escaped.
 QString html(const Page& page);

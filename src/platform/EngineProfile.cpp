@@ -4,6 +4,10 @@
 #include "platform/EngineDecisions.h"
 #include "platform/EngineDownloads.h"
 #include "platform/ProxyRouting.h"
+#include "platform/FlashFilter.h"
+#include "platform/OfflineFilter.h"
+#include "platform/RequestInterceptor.h"
+#include "platform/UserAgentToken.h"
 #include "platform/ScriptDialogChannel.h"
 
 #include <QDir>
@@ -13,6 +17,9 @@
 EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     : QObject(parent)
     , m_storageFolder(QDir(profileFolder).filePath("engine") + "/")
+    , m_requests(std::make_unique<RequestInterceptor>())
+    , m_flash(std::make_unique<FlashFilter>(*m_requests))
+    , m_offline(std::make_unique<OfflineFilter>())
 {
     QDir().mkpath(m_storageFolder);
     // A named profile is the engine's persistent kind; Qt's default profile keeps nothing.
@@ -21,6 +28,7 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     m_profile->setCachePath(m_storageFolder + "cache");
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    m_profile->setUrlRequestInterceptor(m_requests.get());
 
     QWebEngineSettings* settings = m_profile->settings();
     // Script pop-ups must reach the shell, whose pop-up blocker counts and decides them; with
@@ -48,6 +56,47 @@ EngineProfile::~EngineProfile()
     m_scriptDialogs.reset();
     m_proxyRouting.reset();
     m_browsingData.reset();
+    // The profile asks its interceptor no more once the program's modules go.
+    m_profile->setUrlRequestInterceptor(nullptr);
+    m_flash->UnregisterFlashFilter();
+}
+
+void EngineProfile::RegisterFlashFilter()
+{
+    m_flash->RegisterFlashFilter();
+}
+
+bool EngineProfile::UnregisterFlashFilter()
+{
+    return m_flash->UnregisterFlashFilter();
+}
+
+bool EngineProfile::flashFilterRegistered() const
+{
+    return m_flash->registered();
+}
+
+bool EngineProfile::workingOffline() const
+{
+    return m_requests->hasFilter(m_offline.get());
+}
+
+void EngineProfile::setWorkingOffline(bool offline)
+{
+    if (offline)
+        m_requests->addFilter(m_offline.get());
+    else
+        m_requests->removeFilter(m_offline.get());
+}
+
+void EngineProfile::addUserAgentToken(const QString& token)
+{
+    m_profile->setHttpUserAgent(WithUserAgentToken(m_profile->httpUserAgent(), token));
+}
+
+QString EngineProfile::userAgent() const
+{
+    return m_profile->httpUserAgent();
 }
 
 void EngineProfile::setPrompts(EnginePrompts* prompts)

@@ -6,6 +6,8 @@
 // the downloads.
 #pragma once
 
+#include "platform/EngineControls.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -18,11 +20,14 @@ class EngineProxyRouting;
 class EngineDownloads;
 class EnginePrompts;
 class FileDialogs;
+class FlashFilter;
+class OfflineFilter;
+class RequestInterceptor;
 class ScriptDialogChannel;
 class QWebEngineProfile;
 class ShellOpener;
 
-class EngineProfile : public QObject {
+class EngineProfile : public QObject, public EngineControls {
     Q_OBJECT
 public:
     // The engine's own files go into profileFolder + "engine/".
@@ -62,8 +67,24 @@ public:
     EngineProxyRouting& proxyRouting() const { return *m_proxyRouting; }
     BrowsingData& browsingData() const { return *m_browsingData; }
 
+    // The interceptor every request of every page passes: components that refuse requests for
+    // the whole program add their filter to it.
+    RequestInterceptor& requestInterceptor() const { return *m_requests; }
+    // The Flash filter, working offline and the user agent.
+    void RegisterFlashFilter() override;
+    bool UnregisterFlashFilter() override;
+    bool flashFilterRegistered() const override;
+    bool workingOffline() const override;
+    void setWorkingOffline(bool offline) override;
+    void addUserAgentToken(const QString& token) override;
+    QString userAgent() const override;
+
 private:
     QString m_storageFolder;
+    // The filters go before the interceptor they are listed in.
+    std::unique_ptr<RequestInterceptor> m_requests;
+    std::unique_ptr<FlashFilter> m_flash;
+    std::unique_ptr<OfflineFilter> m_offline;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::function<QString()> m_homePage;
     QSet<QString> m_certificateErrors;

@@ -1,6 +1,7 @@
 #include "platform/WebEngineView.h"
 
 #include "platform/CertificateErrors.h"
+#include "platform/DownloadControl.h"
 #include "platform/EngineCharsetReload.h"
 #include "platform/EngineDownloads.h"
 #include "platform/EngineErrorPages.h"
@@ -12,6 +13,7 @@
 #include "platform/EnginePrompts.h"
 #include "platform/EngineQuestions.h"
 #include "platform/FileDialogs.h"
+#include "platform/OfflineFilter.h"
 #include "platform/ScriptDialogBridge.h"
 
 #include <QContextMenuEvent>
@@ -26,6 +28,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -140,6 +143,8 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
         return self && self->onNavigationRequest(url, type, isMainFrame);
     });
     m_view->setPage(m_page);
+    m_requestFilter = new PageRequestFilter(m_page);
+    m_page->setUrlRequestInterceptor(m_requestFilter);
     m_dialogs = std::make_unique<ScriptDialogBridge>(profile, m_page, this, m_view);
     static_cast<Page*>(m_page)->setDialogHandler([this](const EnginePrompts::ScriptDialogRequest& request) {
         return onScriptDialog(request);
@@ -533,6 +538,8 @@ void WebEngineView::showErrorPage(const QWebEngineLoadingInfo& info)
         page = m_certificates->errorPage(url, info.errorCode());
     } else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
         page = ErrorPages::serverError(url, info.errorCode());
+    } else if (m_profile.workingOffline() && IsNetworkScheme(url.scheme())) {
+        page = ErrorPages::offline(url);
     } else {
         page = ErrorPages::unreachable(url, info.errorCode(), info.errorString());
     }
@@ -642,6 +649,21 @@ void WebEngineView::onGeometryChangeRequested(const QRect& geometry)
         emit windowSetWidth(geometry.width());
     if (geometry.height() != current.height())
         emit windowSetHeight(geometry.height());
+}
+
+// Host settings -------------------------------------------------------------------------------
+
+void WebEngineView::setDownloadControl(int mask)
+{
+    m_downloadControl = mask;
+    m_requestFilter->setMask(mask);
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, (mask & DLCTL_DLIMAGES) != 0);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, (mask & DLCTL_NO_SCRIPTS) == 0);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled,
+                           (mask & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS)) == 0);
+    // Background sounds off: nothing the page plays is heard, a video's sound included.
+    m_page->setAudioMuted((mask & DLCTL_BGSOUNDS) == 0);
 }
 
 // Document commands ---------------------------------------------------------------------------

@@ -55,6 +55,7 @@
 class CertificateErrors;
 class EngineFindBar;
 class EngineFullScreen;
+class PageRequestFilter;
 class EnginePrinting;
 class EngineProfile;
 class EngineQuestions;
@@ -96,8 +97,11 @@ public:
     QStringList backTitles() const override;
     QStringList forwardTitles() const override;
 
-    void setDownloadControl(int mask) override { m_downloadControl = mask; }
+    // Pictures, scripts and plug-ins through the page's settings, pictures, videos, sounds,
+    // scripts, plug-ins and Java files through the page's request interceptor, and sounds muted.
+    void setDownloadControl(int mask) override;
     int downloadControl() const override { return m_downloadControl; }
+    // Kept for the page: this engine keeps no entries of web forms to offer.
     void setFormsAutoComplete(bool on) override { m_formsAutoComplete = on; }
     bool formsAutoComplete() const override { return m_formsAutoComplete; }
 
@@ -179,6 +183,8 @@ private:
     std::vector<std::function<void()>> m_heldEvents;
     int m_lockState = -1;
     int m_downloadControl = 0;
+    // Belongs to the page, which may outlive this engine.
+    PageRequestFilter* m_requestFilter = nullptr;
     bool m_formsAutoComplete = true;
     EngineFindBar* m_findBar = nullptr;
 

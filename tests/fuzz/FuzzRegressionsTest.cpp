@@ -32,6 +32,8 @@ const Target kTargets[] = {
     // Page groups
     {"GroupsFile", FuzzGroupsFile},           {"GroupFile", FuzzGroupFile},
     {"ProxiesFile", FuzzProxiesFile},
+    // The request filters of the engine.
+    {"RequestFilters", FuzzRequestFilters},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

@@ -22,6 +22,7 @@ protected:
         ctx.engines = realEngines.get();
         ctx.proxy = &engineProfile->proxyRouting();
         ctx.browsingData = &engineProfile->browsingData();
+        ctx.engineControls = engineProfile.get();
     }
     void TearDown() override
     {
