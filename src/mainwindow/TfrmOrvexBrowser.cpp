@@ -226,6 +226,7 @@ void TfrmOrvexBrowser::createCommands()
     history.clearHistory = m_commands->action("actClearHistory");
     m_historyPanel->attach(history);
     m_side->setSectionWidget(SideSection::History, m_historyPanel);
+    m_historyPanel->setAddFavorite([this](const QString& url, const QString& title) { m_favorites->AddFavorite(url, title); });
     m_address->setHistorySuggestions([this](const QString& typed) { return m_urlHistory->suggestions(typed, 16); });
     // Proxy switching and privacy cleaning.
     m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
@@ -315,7 +316,6 @@ void TfrmOrvexBrowser::createBars()
     m_favorites = new Favorites(m_ctx.profileFolder + QStringLiteral("Favorites"), favorites, this);
     m_favorites->registerCommands(*m_commands);
     m_side->setSectionWidget(SideSection::Favorites, m_favorites->panel());
-    m_historyPanel->setAddFavorite([this](const QString& url, const QString& title) { m_favorites->AddFavorite(url, title); });
     m_favorites->tbtLinks()->setParent(this);
     m_top.addBar(m_favorites->tbtLinks(), true);
     if (QMenu* importExport = m_menuBar->menu("mImportExport"))

@@ -180,8 +180,6 @@ private:
     SidePanel* m_side = nullptr;
     FindOnPage* m_find = nullptr;
     PageGroups* m_groups = nullptr;
-    QSplitter* m_splitter = nullptr;
-    QWidget* m_side = nullptr;
     QMdiArea* m_mdi = nullptr;
     // The web search
     SearchKeywords* m_keywords = nullptr;

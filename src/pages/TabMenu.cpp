@@ -51,9 +51,20 @@ void TabMenu::placeAddToGroup()
 {
     if (!m_addToGroup || m_menu->actions().contains(m_addToGroup->menuAction()))
         return;
-    QAction* first = m_menu->actions().value(0, nullptr);
-    m_menu->insertMenu(first, m_addToGroup);
-    m_menu->insertSeparator(first);
+    // Behind the items that add the page to the favorites, before the separator above Close All.
+    const QList<QAction*> items = m_menu->actions();
+    qsizetype closeAll = 0;
+    while (closeAll < items.size() && items.at(closeAll)->objectName() != QLatin1String("actCloseAll"))
+        ++closeAll;
+    if (closeAll == items.size())
+        closeAll = 0;
+    if (closeAll > 0 && items.at(closeAll - 1)->isSeparator()) {
+        m_menu->insertMenu(items.at(closeAll - 1), m_addToGroup);
+        return;
+    }
+    QAction* before = items.value(closeAll, nullptr);
+    m_menu->insertMenu(before, m_addToGroup);
+    m_menu->insertSeparator(before);
 }
 
 void TabMenu::showFor(TTabButton* tab, const QPoint& at)

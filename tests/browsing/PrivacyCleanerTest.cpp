@@ -83,9 +83,8 @@ TEST_F(PrivacyCleanerTest, TheMenuInItsOrderWithTheStoresThatExistEnabled)
     QStringList names;
     for (QAction* a : menu->actions())
         names << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + (a->isEnabled() ? "" : " (off)"));
-    // History and search keywords arrive with their stores.
     EXPECT_EQ(names, (QStringList{"actClearTypedAddress", "actClearRecents", "actClearACPW", "actClearCookies",
-                                  "actClearHistory (off)", "actClearTemp", "actClearSearchKeywords (off)", "-",
+                                  "actClearHistory", "actClearTemp", "actClearSearchKeywords", "-",
                                   "actClearAll"}));
     int reloads = 0;
     window->privacy().setCleaner(RecordKind::History, [this] { return log << "history", true; });

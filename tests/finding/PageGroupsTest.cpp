@@ -124,8 +124,8 @@ TEST_F(Groups, TheMenusListEveryGroupInFileOrder)
     EXPECT_EQ(captions(shown(pg().mCAddToGroup())), (QStringList{"Work", "Play"}));
     // Each group's own links, whichever group the menu opens from.
     EXPECT_EQ(captions(open(mGroups(), "Play")).mid(2), QStringList{"Game"});
-    // The tab menu starts with its submenu.
-    EXPECT_EQ(pm().tbxTabMenu()->actions().value(0), pg().mCAddToGroup()->menuAction());
+    // The tab menu holds it behind the items that add the page to the favorites.
+    EXPECT_EQ(pm().tbxTabMenu()->actions().value(2), pg().mCAddToGroup()->menuAction());
 }
 
 TEST_F(Groups, HoveringAGroupOpensItsOwnLinks)

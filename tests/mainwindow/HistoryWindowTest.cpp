@@ -184,9 +184,9 @@ TEST_F(HistoryWindow, TheContextMenuOffersWhatTheNodeAllows)
     click(item("a.example.com"));
     rightClick(item("Alpha"));
     EXPECT_EQ(shown(), (QStringList{"actHistOpen", "actHistOpenNew", "actHAddToFavo"}));
-    // Without the favorites, adding is not offered as working.
+    // The main window's favorites take the page.
     panel->commands().runUpdates();
-    EXPECT_FALSE(panel->commands().action("actHAddToFavo")->isEnabled());
+    EXPECT_TRUE(panel->commands().action("actHAddToFavo")->isEnabled());
     QStringList added;
     panel->setAddFavorite([&](const QString& url, const QString& title) { added << url << title; });
     panel->commands().runUpdates();

@@ -378,7 +378,7 @@ TEST_F(TabMenuInWindow, RightClickOnATabOpensItsMenuAndItsCommandsActOnThatTab)
     rightClick(first->tab());
     ASSERT_EQ(shown, QStringList{"tbxTabMenu"});
     EXPECT_EQ(shownItems.value(0),
-              (QStringList{"actCAddFavorites", "actCAddLinks", "-", "actCloseAll", "actCCloseExcept", "actCloseChecked", "-", "actCDuplicate", "Auto Refresh",
+              (QStringList{"actCAddFavorites", "actCAddLinks", "Add To Group", "-", "actCloseAll", "actCCloseExcept", "actCloseChecked", "-", "actCDuplicate", "Auto Refresh",
                            "actCRefresh", "-", "actCRestore", "actCMinimize", "actCMaximize", "-", "actCClose"}));
     ASSERT_EQ(pm().pageCount(), 4);
     TfrmPage* copy = pm().pagesInTabOrder().last();
