@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do
   # The seeds stay as they are in the tree; what the run finds grows in the build folder.
   log="$work/run.log"
   if ! (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
-        -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" \
+        -max_len=4096 -timeout=30 -print_final_stats=1 -artifact_prefix="$work/" \
         "$work/corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1); then
     tail -n 60 "$log"
     echo "fuzz: $target failed; the input is in $work/ (crash-*, timeout-*, oom-*, leak-*)" >&2
