@@ -25,6 +25,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemLocale.h"
 #include "platform/UserAgentToken.h"
+#include "platform/WebEngineFactory.h"
 #include "platform/WebEngineView.h"
 
 #include <QDeadlineTimer>

@@ -200,21 +200,3 @@ private:
     // Script dialogs: this page's in a row, and the one open now.
     std::unique_ptr<ScriptDialogBridge> m_dialogs;
 };
-
-class WebEngineFactory : public EngineFactory {
-public:
-    explicit WebEngineFactory(EngineProfile& profile) : m_profile(profile) {}
-    ~WebEngineFactory() override { delete m_startedAhead; }
-    // The first page's engine is made now, before the main window, and with a text starts
-    // loading it at once; the next engine asked for is that one.
-    void makeAhead(const QString& text);
-    // The engine made ahead waits, hidden, in the main window: the window is then made for
-    // drawing engines from the start, not made again when the first page arrives.
-    void parkAheadIn(QWidget* window);
-    Engine* createEngine(QWidget* parent) override;
-
-private:
-    EngineProfile& m_profile;
-    QPointer<WebEngineView> m_startedAhead;
-    QPointer<QWidget> m_parking;
-};

@@ -5,6 +5,7 @@
 #include "platform/BrowsingData.h"
 #include "platform/EngineProfile.h"
 #include "platform/ProxyRouting.h"
+#include "platform/WebEngineFactory.h"
 #include "platform/WebEngineView.h"
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
