@@ -110,6 +110,9 @@ constexpr std::array kKeys{
     SettingKey{"EnableScripts", F::Bool, "yes"},
     SettingKey{"EnableJavaApplets", F::Bool, "yes"},
     SettingKey{"WebPageAutoComplete", F::Bool, "yes"},
+    // Pages left unused in the background for long are frozen, then discarded, as the engine
+    // recommends; they load again when shown.
+    SettingKey{"DiscardUnusedPages", F::Bool, "no"},
     SettingKey{"AllowFlash", F::Bool, "yes"},
     SettingKey{"Proxy", F::Text, ""},
     SettingKey{"AlwaysClearWhenExit", F::Bool, "no"},

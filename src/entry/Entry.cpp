@@ -259,9 +259,13 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         auto* splash = new TfrmAbout([&ctx] { return ctx.startupInProgress; });
         splash->setAttribute(Qt::WA_DeleteOnClose);
         ctx.splash = splash;
-        // It paints with the main window, once the first page has started loading.
         splash->show();
     }
+    // The first page's engine has the thread to itself until the page has loaded, for a second
+    // at most: the engine works on this thread too (the request, the response, each of the
+    // page's requests), and building the window would hold back every one of those steps. The
+    // splash paints meanwhile; the window is built once the page is there to show in it.
+    engines.letAheadStart(1000);
 
     // The main window, and the hand-overs of later starts to it.
     int result = 0;

@@ -7,6 +7,7 @@
 #include "app/Icons.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/StepsInTurns.h"
 #include "app/Version.h"
 #include "browsing/PrivacyCleaner.h"
 #include "browsing/ProxyMenu.h"
@@ -488,8 +489,10 @@ void TfrmOrvexBrowser::createPrivacyCleaners()
 
 void TfrmOrvexBrowser::TimerInitTimer()
 {
-    RunSteps({
-        [this] { TimerInit->stop(); },
+    TimerInit->stop();
+    // Each step in a turn of its own: the first page's engine shares this thread and goes on
+    // between them. A window closed while starting runs no further step.
+    StepsInTurns::start(this, {
         // Locking the toolbars arrives later; the key is read for the file's sake.
         [] { ReadBool("LockToolbars"); },
         [this] { show(); },
@@ -500,12 +503,13 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // The first pages start loading before anything the user does not see yet is built or
         // painted: the command line, then the texts handed over while the program was starting;
         // the last pages and the start pages only after them, so that they open in that order.
-        [this] { openHandedOverTexts(); },
-        [this] { m_session->RestoreLastPages(); },
         // The Home menu is built after the settings are loaded: they say whether it opens all.
-        // The start pages are its entries.
-        [this] { m_home->RebuildHomeMenu(m_options.openAllHome); },
+        // The start pages are its entries. All in one turn, so that no later hand-over comes
+        // between them.
         [this] {
+            openHandedOverTexts();
+            m_session->RestoreLastPages();
+            m_home->RebuildHomeMenu(m_options.openAllHome);
             m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
                                    m_options.startupMode);
         },
@@ -514,7 +518,6 @@ void TfrmOrvexBrowser::TimerInitTimer()
             ReadBool("FullScreen");
             ReadBool("FullDesktop");
         },
-        [] { QCoreApplication::processEvents(); },
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
         // The favorites tree, menu and links bar, then the folder monitor.
         [this] { m_favorites->RebuildFavorites(); },
@@ -555,8 +558,11 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [] { FlushSettings(); },
         [this] { m_input->focusGuard().InstallFocusCallback(); },
         [this] { m_tray->startWatching(); },
-        [this] { emit startupCompleted(); },
-    });
+        [this] {
+            m_startupFinished = true;
+            emit startupCompleted();
+        },
+    }, [this] { return !m_shuttingDown; });
 }
 
 void TfrmOrvexBrowser::openHandedOverTexts()

@@ -83,7 +83,8 @@ public:
     QSize pageClientArea() const override;
     void contextMenuShown() override;
     void markUserAction() override;
-    bool startupComplete() const { return m_startupComplete; }
+    // Whether every step of the start-up has run.
+    bool startupComplete() const { return m_startupFinished; }
     // The main-window settings as read by the last settings load.
     const MainWindowOptions& options() const { return m_options; }
 
@@ -204,6 +205,7 @@ private:
     // Main-window state, all cleared at creation.
     bool m_shuttingDown = false;
     bool m_startupComplete = false;
+    bool m_startupFinished = false;
     bool m_saveAndExit = false;
 
     MainWindowOptions m_options;

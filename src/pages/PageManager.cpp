@@ -55,6 +55,7 @@ void PageManager::LoadSettings()
     m_ldbClickClose = ReadBool("LDbClickClose");
     m_stopAutoPopup = ReadBool("StopAutoPopup");
     m_formsAutoComplete = ReadBool("WebPageAutoComplete");
+    setDiscardUnusedPages(ReadBool("DiscardUnusedPages"));
 }
 
 QMenu* PageManager::mBack() const
@@ -88,6 +89,13 @@ void PageManager::setDownloadControlFlags(int mask)
     m_downloadControl = mask;
     for (TfrmPage* page : pagesInTabOrder())
         page->WB()->setDownloadControl(mask);
+}
+
+void PageManager::setDiscardUnusedPages(bool on)
+{
+    m_discardUnusedPages = on;
+    for (TfrmPage* page : pagesInTabOrder())
+        page->WB()->setDiscardWhenUnused(on);
 }
 
 void PageManager::setFormsAutoComplete(bool on)

@@ -104,6 +104,9 @@ public:
     int downloadControlFlags() const { return m_downloadControl; }
     void setDownloadControlFlags(int mask);
     bool formsAutoComplete() const { return m_formsAutoComplete; }
+    // Pages unused in the background for long are frozen and discarded as the engine recommends.
+    void setDiscardUnusedPages(bool on);
+    bool discardUnusedPages() const { return m_discardUnusedPages; }
     // Forms auto-complete for every open page and the pages made from now on.
     void setFormsAutoComplete(bool on);
 
@@ -167,6 +170,7 @@ private:
     bool m_ldbClickClose = true;
     bool m_stopAutoPopup = true;
     bool m_formsAutoComplete = true;
+    bool m_discardUnusedPages = false;
     int m_downloadControl = 0;
     bool m_creatingBehind = false;
     std::function<Qt::KeyboardModifiers()> m_modifiers;

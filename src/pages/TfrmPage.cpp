@@ -63,6 +63,7 @@ TfrmPage::TfrmPage(PageManager& manager, Engine* engine, QWidget* parent)
 
     m_wb->setDownloadControl(m_manager.downloadControlFlags());
     m_wb->setFormsAutoComplete(m_manager.formsAutoComplete());
+    m_wb->setDiscardWhenUnused(m_manager.discardUnusedPages());
 
     connect(m_wb, &Engine::titleChanged, this, &TfrmPage::WBTitleChange);
     connect(m_wb, &Engine::iconChanged, this, &TfrmPage::WBIconChange);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QWebEnginePage>
 
 namespace {
 using Info = QWebEngineUrlRequestInfo;
@@ -68,6 +69,20 @@ bool RefusedByDownloadControl(int mask, const WebRequest& request)
     if ((mask & DLCTL_NO_JAVA) && IsJavaFile(request.url.path(QUrl::FullyEncoded).toLatin1()))
         return true;
     return false;
+}
+
+bool DownloadControlRefusesNothing(int mask)
+{
+    const int everything = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+    const int refusals = DLCTL_NO_SCRIPTS | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS | DLCTL_NO_JAVA;
+    return (mask & everything) == everything && (mask & refusals) == 0;
+}
+
+void PageRequestFilter::setMask(int mask)
+{
+    m_mask = mask;
+    if (auto* page = qobject_cast<QWebEnginePage*>(parent()))
+        page->setUrlRequestInterceptor(DownloadControlRefusesNothing(mask) ? nullptr : this);
 }
 
 void PageRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)

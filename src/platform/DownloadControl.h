@@ -32,6 +32,8 @@ bool IsJavaFile(QByteArrayView path);
 // - Java off: Java applet files, except a page of its own (a download the user opens).
 // The page itself (the main frame) is never refused by the mask.
 bool RefusedByDownloadControl(int mask, const WebRequest& request);
+// Whether a page with this mask takes every request.
+bool DownloadControlRefusesNothing(int mask);
 
 // The interceptor of one page: refuses what the page's mask refuses, nothing else.
 class PageRequestFilter : public QWebEngineUrlRequestInterceptor {
@@ -39,7 +41,9 @@ class PageRequestFilter : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    void setMask(int mask) { m_mask = mask; }
+    // The filter is the page's interceptor only while its mask refuses something: a page that
+    // takes everything never waits for the user-interface thread for its requests.
+    void setMask(int mask);
     int mask() const { return m_mask; }
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;

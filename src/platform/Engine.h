@@ -83,6 +83,11 @@ public:
     // A page hidden behind another stops rendering until it shows again.
     virtual void setCovered(bool covered) { m_covered = covered; }
     bool covered() const { return m_covered; }
+    // A page left unused behind others for long is frozen, and later discarded, when the engine
+    // recommends it (nothing playing, no form being filled in); it keeps its address and title and
+    // loads again when it is shown.
+    virtual void setDiscardWhenUnused(bool on) { m_discardWhenUnused = on; }
+    bool discardWhenUnused() const { return m_discardWhenUnused; }
 
     // Find and highlight on the page: the engine's own find with its result, and the shell's
     // scripts, run in a world apart from the page's scripts (they run with the page's scripts
@@ -149,6 +154,7 @@ private:
     int m_zoomLevel = 2;
     QString m_charset;
     bool m_covered = false;
+    bool m_discardWhenUnused = false;
 };
 
 // Makes engines for new pages; the program's makes Qt WebEngine views on the shared profile.

@@ -28,7 +28,7 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     m_profile->setCachePath(m_storageFolder + "cache");
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    m_profile->setUrlRequestInterceptor(m_requests.get());
+    m_requests->installOn(m_profile.get());
 
     QWebEngineSettings* settings = m_profile->settings();
     // Script pop-ups must reach the shell, whose pop-up blocker counts and decides them; with
@@ -57,7 +57,7 @@ EngineProfile::~EngineProfile()
     m_proxyRouting.reset();
     m_browsingData.reset();
     // The profile asks its interceptor no more once the program's modules go.
-    m_profile->setUrlRequestInterceptor(nullptr);
+    m_requests->installOn(nullptr);
     m_flash->UnregisterFlashFilter();
 }
 

@@ -1,16 +1,42 @@
 #include "platform/RequestInterceptor.h"
 
+#include <QWebEngineProfile>
 #include <algorithm>
+
+void RequestInterceptor::installOn(QWebEngineProfile* profile)
+{
+    if (m_installedOn && m_installedOn != profile) {
+        m_installedOn->setUrlRequestInterceptor(nullptr);
+        m_installedOn = nullptr;
+    }
+    m_profile = profile;
+    updateInstallation();
+}
+
+void RequestInterceptor::updateInstallation()
+{
+    QWebEngineProfile* wanted = m_filters.isEmpty() ? nullptr : m_profile;
+    if (wanted == m_installedOn)
+        return;
+    if (m_installedOn)
+        m_installedOn->setUrlRequestInterceptor(nullptr);
+    if (wanted)
+        wanted->setUrlRequestInterceptor(this);
+    m_installedOn = wanted;
+}
 
 void RequestInterceptor::addFilter(const RequestFilter* filter)
 {
     if (filter && !m_filters.contains(filter))
         m_filters.append(filter);
+    updateInstallation();
 }
 
 bool RequestInterceptor::removeFilter(const RequestFilter* filter)
 {
-    return m_filters.removeAll(filter) > 0;
+    const bool removed = m_filters.removeAll(filter) > 0;
+    updateInstallation();
+    return removed;
 }
 
 bool RequestInterceptor::refuses(const WebRequest& request) const
@@ -21,9 +47,6 @@ bool RequestInterceptor::refuses(const WebRequest& request) const
 
 void RequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    // Nothing to ask: most of the time no filter is listed.
-    if (m_filters.isEmpty())
-        return;
     if (refuses(WebRequest::of(info)))
         info.block(true);
 }

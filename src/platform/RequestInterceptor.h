@@ -4,13 +4,17 @@
 // own instead of installing another interceptor, since the profile holds only one.
 //
 // The engine calls the interceptor on the user-interface thread and holds the request until it
-// returns: filters decide from the request alone by table lookups and never wait.
+// returns: filters decide from the request alone by table lookups and never wait. While no filter
+// is listed the interceptor is not installed at all, so that a page's requests never wait for
+// that thread (busy drawing the window at start-up, for one).
 #pragma once
 
 #include <QList>
 #include <QUrl>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+
+class QWebEngineProfile;
 
 // What a filter sees of a request.
 struct WebRequest {
@@ -32,6 +36,11 @@ class RequestInterceptor : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
+    // The profile the interceptor installs itself on while some filter is listed; null takes it
+    // off the profile it was on.
+    void installOn(QWebEngineProfile* profile);
+    bool installed() const { return m_installedOn != nullptr; }
+
     // Adds the filter at the end of the list; a filter already listed keeps its place. The
     // filter is not owned and must be removed before it goes.
     void addFilter(const RequestFilter* filter);
@@ -45,5 +54,9 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
+    void updateInstallation();
+
     QList<const RequestFilter*> m_filters;
+    QWebEngineProfile* m_profile = nullptr;
+    QWebEngineProfile* m_installedOn = nullptr;
 };

@@ -18,6 +18,12 @@ void WebEngineFactory::parkAheadIn(QWidget* window)
     m_startedAhead->setParent(m_parking);
 }
 
+void WebEngineFactory::letAheadStart(int msecs)
+{
+    if (m_startedAhead)
+        m_startedAhead->waitForLoad(msecs);
+}
+
 Engine* WebEngineFactory::createEngine(QWidget* parent)
 {
     if (WebEngineView* engine = m_startedAhead) {

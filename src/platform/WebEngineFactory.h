@@ -17,6 +17,11 @@ public:
     // The engine made ahead waits, hidden, in the main window: the window is then made for
     // drawing engines from the start, not made again when the first page arrives.
     void parkAheadIn(QWidget* window);
+    // Gives the engine made ahead the thread until its page has loaded (or failed), at most
+    // msecs: the engine has work on this thread at every step of the load (its request, the
+    // response, each of the page's requests), which building the window would hold back. Input
+    // is left for later.
+    void letAheadStart(int msecs);
     Engine* createEngine(QWidget* parent) override;
 
 private:

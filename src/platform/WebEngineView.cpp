@@ -14,12 +14,15 @@
 #include "platform/EngineQuestions.h"
 #include "platform/FileDialogs.h"
 #include "platform/OfflineFilter.h"
+#include "platform/PageLifecycle.h"
 #include "platform/ScriptDialogBridge.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
@@ -144,7 +147,7 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
     });
     m_view->setPage(m_page);
     m_requestFilter = new PageRequestFilter(m_page);
-    m_page->setUrlRequestInterceptor(m_requestFilter);
+    m_lifecycle = new PageLifecycle(m_page);
     m_dialogs = std::make_unique<ScriptDialogBridge>(profile, m_page, this, m_view);
     static_cast<Page*>(m_page)->setDialogHandler([this](const EnginePrompts::ScriptDialogRequest& request) {
         return onScriptDialog(request);
@@ -281,6 +284,16 @@ WebEngineView* WebEngineView::startedAhead(EngineProfile& profile, const QString
     engine->m_startedAhead = trimmed;
     engine->m_page->load(*url);
     return engine;
+}
+
+void WebEngineView::waitForLoad(int msecs)
+{
+    if (!m_startedAhead)
+        return;
+    QEventLoop wait;
+    QTimer::singleShot(msecs, &wait, &QEventLoop::quit);
+    connect(m_page, &QWebEnginePage::loadFinished, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void WebEngineView::deliver(std::function<void()> event)
@@ -757,9 +770,22 @@ void WebEngineView::reloadWithCharset(const QString& charset)
     EngineCharsetReload::start(m_page, charset);
 }
 
+void WebEngineView::setDiscardWhenUnused(bool on)
+{
+    Engine::setDiscardWhenUnused(on);
+    m_lifecycle->setEnabled(on);
+}
+
+void WebEngineView::setUnusedDelays(int freezeMs, int discardMs)
+{
+    m_lifecycle->setDelays(freezeMs, discardMs);
+}
+
 void WebEngineView::setCovered(bool covered)
 {
     Engine::setCovered(covered);
+    if (!covered)
+        m_lifecycle->wake();
     // A stopped page shows its notice; its view stays hidden until the page loads again.
     if (m_stopped)
         return;

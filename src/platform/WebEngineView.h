@@ -55,6 +55,7 @@
 class CertificateErrors;
 class EngineFindBar;
 class EngineFullScreen;
+class PageLifecycle;
 class PageRequestFilter;
 class EnginePrinting;
 class EngineProfile;
@@ -79,6 +80,9 @@ public:
     // until a page has taken it and navigates to the same text, which then loads nothing anew.
     // nullptr when the text is nothing the engine loads itself (a link for another program).
     static WebEngineView* startedAhead(EngineProfile& profile, const QString& text);
+    // For an engine started ahead: runs the event loop, without input, until the page's load
+    // has ended (loaded or failed) or msecs have passed.
+    void waitForLoad(int msecs);
 
     void navigate(const QString& text) override;
     void goBack() override;
@@ -125,6 +129,9 @@ public:
     // character set; pages too large for that fall back to the default encoding and a reload.
     void reloadWithCharset(const QString& charset) override;
     void setCovered(bool covered) override;
+    void setDiscardWhenUnused(bool on) override;
+    // The delays before an unused page is frozen and discarded (shorter ones for tests).
+    void setUnusedDelays(int freezeMs, int discardMs);
 
     QWebEngineView* view() const { return m_view; }
     QWebEnginePage* page() const { return m_page; }
@@ -185,6 +192,7 @@ private:
     int m_downloadControl = 0;
     // Belongs to the page, which may outlive this engine.
     PageRequestFilter* m_requestFilter = nullptr;
+    PageLifecycle* m_lifecycle = nullptr;
     bool m_formsAutoComplete = true;
     EngineFindBar* m_findBar = nullptr;
 

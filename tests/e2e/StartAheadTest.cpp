@@ -7,6 +7,8 @@
 #include "support/Waits.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,5 +82,24 @@ TEST_F(StartAhead, AnInternetShortcutOnTheCommandLineIsReadAndOpenedOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.lines().contains("LOADED:1"); }, kWait));
     EXPECT_EQ(ask(run, "PAGES", "PAGES:"), server.url("/ahead.html").toString());
     EXPECT_EQ(server.hits("/ahead.html"), 1);
+}
+
+TEST_F(StartAhead, AFirstPageThatNeverAnswersKeepsTheWindowBackOnlyBriefly)
+{
+    // A server that takes the connection and never answers: the page loads for minutes.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            held << socket;
+    });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.serverPort());
+    ProgramRun run(home, InstanceHostBinary(), {address});
+    // The window is built and starts up while the page still waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.lines().contains("READY"); }, kWait));
+    EXPECT_FALSE(held.isEmpty());
+    EXPECT_FALSE(run.lines().contains("LOADED:1"));
+    EXPECT_EQ(ask(run, "PAGES", "PAGES:"), address);
 }
 }  // namespace
