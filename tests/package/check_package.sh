@@ -4,8 +4,8 @@
 # entry and the metadata validate. Exit 77 (skipped) when a tool it needs is missing.
 # Usage: check_package.sh <build folder> <source folder>
 set -euo pipefail
-build="$1"
-src="$2"
+build="$(cd "$1" && pwd)"
+src="$(cd "$2" && pwd)"
 id=org.orvex_browser.OrvexBrowser
 
 for tool in cpack dpkg-deb desktop-file-validate appstreamcli; do
