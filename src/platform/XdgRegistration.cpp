@@ -172,6 +172,25 @@ QStringList DefaultApplicationsIn(QByteArrayView mimeApps, const QString& type)
     return found.value_or(QStringList());
 }
 
+// Every type's entry under [Default Applications] in one pass (the first entry of a type counts).
+QHash<QByteArray, QByteArray> DefaultEntries(QByteArrayView mimeApps)
+{
+    QHash<QByteArray, QByteArray> entries;
+    bool inDefaults = false;
+    ForEachLine(mimeApps, [&](QByteArrayView raw) {
+        const QByteArrayView line = raw.trimmed();
+        if (IsSectionLine(line)) {
+            inDefaults = line == kDefaultSection;
+            return;
+        }
+        QByteArrayView value;
+        const QByteArrayView key = inDefaults ? KeyOf(line, &value) : QByteArrayView();
+        if (!key.isEmpty() && !entries.contains(key.toByteArray()))
+            entries.insert(key.toByteArray(), value.toByteArray());
+    });
+    return entries;
+}
+
 QByteArray WithDefaultApplications(QByteArrayView mimeApps, const QString& type, const QStringList& desktopIds)
 {
     const QByteArray wanted = type.toUtf8();
@@ -316,9 +335,11 @@ QMap<QString, QString> XdgRegistration::defaultsFor(const QStringList& types) co
         const QByteArray text = ReadList(file, &readable);
         if (text.isEmpty())
             continue;
+        const QHash<QByteArray, QByteArray> entries = DefaultEntries(text);
         for (qsizetype i = 0; i < open.size();) {
             QString handler;
-            for (const QString& id : DefaultApplicationsIn(text, open.at(i))) {
+            const auto entry = entries.constFind(open.at(i).toUtf8());
+            for (const QString& id : entry == entries.constEnd() ? QStringList() : SplitIds(*entry)) {
                 auto it = installed.find(id);
                 if (it == installed.end())
                     it = installed.insert(id, !m_folders.installedEntry(id).isEmpty());
