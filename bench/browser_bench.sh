@@ -68,7 +68,7 @@ fresh_home() { # -> a home with a profile whose start opens nothing of its own
   local home="$work/home-$RANDOM$RANDOM"
   mkdir -p "$home/data/Orvex Browser" "$home/config" "$home/run" "$home/minimal"; chmod 700 "$home/run"
   # The window is as large as the minimal program's, so that both draw as much.
-  printf '[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nProperlyClosed=yes\r\nMaximized=no\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=768\r\n\r\n' \
+  printf '[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nCheckDefault=no\r\nProperlyClosed=yes\r\nMaximized=no\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=768\r\n\r\n' \
     > "$home/data/Orvex Browser/obrowser.ini"
   echo "$home"
 }

@@ -12,6 +12,8 @@ trap 'kill "$first" 2>/dev/null || true; rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=offscreen
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 ini="$XDG_DATA_HOME/Orvex Browser/obrowser.ini"
+# A start that asks whether to become the default browser would wait for an answer.
+mkdir -p "$XDG_DATA_HOME/Orvex Browser"; printf '[Orvex Browser Settings]\r\nCheckDefault=no\r\n\r\n' >"$ini"
 now() { date +%s%N; }
 
 t0=$(now)

@@ -28,6 +28,9 @@ void FuzzGroupFile(QByteArrayView data);
 void FuzzProxiesFile(QByteArrayView data);
 // Addresses of page requests through the request filters.
 void FuzzRequestFilters(QByteArrayView data);
+// The desktop's web browser: the record of earlier handlers, the user's mimeapps.list.
+void FuzzEarlierHandlers(QByteArrayView data);
+void FuzzMimeAppsList(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

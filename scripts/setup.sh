@@ -9,6 +9,8 @@ ORVEX_PACKAGES=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   openssl fonts-dejavu-core
   clang libclang-rt-14-dev
+  # Registering as the desktop's browser, installing and packaging, and their checks.
+  xdg-utils desktop-file-utils appstream dpkg-dev
 )
 
 orvex_install_missing() {

@@ -17,4 +17,6 @@ struct CommandLine {
     bool isHomepageSwitch() const;
     // REGSERVER, UNREGSERVER, AUTOMATION or EMBEDDING, after "-" or "/", in any letter case.
     bool isServerSwitch() const;
+    // Exactly "--version": the program prints its name and version and ends.
+    bool isVersionSwitch() const { return parameters.size() == 1 && parameters.first() == QLatin1String("--version"); }
 };

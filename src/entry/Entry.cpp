@@ -5,12 +5,15 @@
 #include "app/FileProblemNotices.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/Version.h"
 #include "finding/SearchEncoding.h"
 #include "mainwindow/LanguageChoice.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
+#include "options/DefaultBrowser.h"
 #include "options/TfrmAbout.h"
+#include "options/TfrmSetDefault.h"
 #include "platform/EngineDownloads.h"
 #include "platform/BrowsingData.h"
 #include "platform/EngineProfile.h"
@@ -27,6 +30,7 @@
 #include "platform/UserAgentToken.h"
 #include "platform/WebEngineFactory.h"
 #include "platform/WebEngineView.h"
+#include "platform/XdgRegistration.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -37,6 +41,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -129,6 +134,11 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         // A start page that could not be stored was said on the standard error; the exit code says it too.
         return registry.writeString(RegistryKey::EngineMain, RegistryKey::StartPageValue, ctx.commandLine.parameters.at(1))
             ? 0 : 1;
+    }
+    // The version is told without starting anything.
+    if (ctx.commandLine.isVersionSwitch()) {
+        std::printf("%s %s\n", kProductName, kVersionText);
+        return 0;
     }
     // The object-server switches need nothing of this program yet.
     if (ctx.commandLine.isServerSwitch())
@@ -251,8 +261,14 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         engineProfile.addUserAgentToken(QString::fromLatin1(kUserAgentToken));
     engines.makeAhead(firstAddress.value_or(QString()));
 
-    // The default-browser check arrives later; its key is read for the file's sake.
-    ReadBool(Key::CheckDefault);
+    // The desktop's web browser: a program that is it refreshes its registration, one that is
+    // not asks, unless the user asked not to be asked.
+    XdgRegistration xdg(XdgFolders::FromEnvironment(QProcessEnvironment::systemEnvironment()));
+    DefaultBrowser defaultBrowser(xdg, QCoreApplication::applicationFilePath());
+    StartUpDefaultCheck(defaultBrowser, [&defaultBrowser] {
+        TfrmSetDefault question(defaultBrowser);
+        question.exec();
+    });
 
     // The splash shows while the main window is created.
     if (ReadBool(Key::ShowSplash)) {

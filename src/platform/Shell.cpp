@@ -43,3 +43,29 @@ bool DesktopShell::open(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
 }
+
+// Desktop tools run to their end.
+#include <QProcess>
+
+ToolResult RunTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                   int timeoutMs)
+{
+    constexpr qint64 kMaxAnswerBytes = 64 * 1024;
+    ToolResult result;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(timeoutMs))
+        return result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return result;
+    }
+    result.output = process.read(kMaxAnswerBytes);
+    result.ran = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    return result;
+}

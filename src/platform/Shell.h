@@ -22,3 +22,16 @@ class DesktopShell : public ShellOpener {
 public:
     bool open(const QUrl& url) override;
 };
+
+// Desktop tools run to their end (the file-type tools): the program and an argument list, never
+// a command string through a shell, within a time limit and reading at most a bounded answer.
+#include <QProcessEnvironment>
+#include <QStringList>
+
+struct ToolResult {
+    bool ran = false;       // started and ended by itself within the time limit
+    int exitCode = -1;
+    QByteArray output;      // standard output, at most the bound
+};
+ToolResult RunTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                   int timeoutMs = 10000);

@@ -34,6 +34,8 @@ const Target kTargets[] = {
     {"ProxiesFile", FuzzProxiesFile},
     // The request filters of the engine.
     {"RequestFilters", FuzzRequestFilters},
+    // The desktop's web browser.
+    {"EarlierHandlers", FuzzEarlierHandlers}, {"MimeAppsList", FuzzMimeAppsList},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

@@ -18,6 +18,19 @@ public:
         for (const char* sub : {"data", "config", "run"})
             QDir().mkpath(m_dir.path() + "/" + sub);
         QFile::setPermissions(m_dir.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The program is this home's web browser already, so that its start asks nothing.
+        QDir().mkpath(m_dir.path() + "/data/applications");
+        QFile entry(m_dir.path() + "/data/applications/org.orvex_browser.OrvexBrowser.desktop");
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write("[Desktop Entry]\nType=Application\nName=Orvex Browser\nExec=orvex %u\n");
+        QFile list(m_dir.path() + "/config/mimeapps.list");
+        if (list.open(QIODevice::WriteOnly)) {
+            list.write("[Default Applications]\n");
+            for (const char* type : {"text/html", "application/xhtml+xml", "message/rfc822", "application/x-mimearchive",
+                                     "application/x-mswinurl", "x-scheme-handler/http", "x-scheme-handler/https",
+                                     "x-scheme-handler/ftp"})
+                list.write(QByteArray(type) + "=org.orvex_browser.OrvexBrowser.desktop;\n");
+        }
     }
     QString profileFolder() const { return m_dir.path() + "/data/Orvex Browser/"; }
     QString settingsFile() const { return profileFolder() + "obrowser.ini"; }

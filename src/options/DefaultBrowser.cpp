@@ -1,0 +1,219 @@
+#include "options/DefaultBrowser.h"
+
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
+#include "platform/XdgRegistration.h"
+
+#include <QMap>
+
+const QList<BrowserTypes>& AllBrowserTypeGroups()
+{
+    static const QList<BrowserTypes> groups{BrowserTypes::WebArchives, BrowserTypes::WebPages,
+                                            BrowserTypes::Shortcuts,   BrowserTypes::Http,
+                                            BrowserTypes::Https,       BrowserTypes::Ftp};
+    return groups;
+}
+
+QStringList MimeTypesOf(BrowserTypes group)
+{
+    switch (group) {
+    case BrowserTypes::WebArchives:
+        // ".mht" and ".mhtml" are web archives on this desktop; message/rfc822 is what the
+        // archive's own content type says.
+        return {QStringLiteral("message/rfc822"), QStringLiteral("application/x-mimearchive")};
+    case BrowserTypes::WebPages:
+        return {QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")};
+    case BrowserTypes::Shortcuts:
+        return {QStringLiteral("application/x-mswinurl")};
+    case BrowserTypes::Http:
+        return {QStringLiteral("x-scheme-handler/http")};
+    case BrowserTypes::Https:
+        return {QStringLiteral("x-scheme-handler/https")};
+    case BrowserTypes::Ftp:
+        return {QStringLiteral("x-scheme-handler/ftp")};
+    }
+    return {};
+}
+
+QStringList AllBrowserMimeTypes()
+{
+    QStringList types;
+    for (BrowserTypes group : {BrowserTypes::WebPages, BrowserTypes::Shortcuts, BrowserTypes::Http,
+                               BrowserTypes::Https, BrowserTypes::Ftp, BrowserTypes::WebArchives})
+        types << MimeTypesOf(group);
+    return types;
+}
+
+QString DesktopExecProgram(const QString& program)
+{
+    if (program.isEmpty())
+        return QString();
+    bool quote = false;
+    QString inQuotes;
+    for (QChar c : program) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QString();
+        // The characters the desktop-entry rules reserve make the argument a quoted one, in
+        // which '"', '`', '$' and '\' take a backslash.
+        if (QStringLiteral(" \t\"'\\><~|&;$*?#()`=").contains(c))
+            quote = true;
+        if (QStringLiteral("\"`$\\").contains(c))
+            inQuotes += QLatin1Char('\\');
+        inQuotes += c;
+    }
+    QString value = quote ? QLatin1Char('"') + inQuotes + QLatin1Char('"') : program;
+    // Then the value is a string of the entry (a backslash doubled) in which '%' starts a field code.
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return value;
+}
+
+QByteArray ProgramDesktopEntry(const QString& program)
+{
+    const QString exec = DesktopExecProgram(program);
+    if (exec.isEmpty())
+        return QByteArray();
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Version=1.4\n"
+                                  "Name=Orvex Browser\n"
+                                  "GenericName=Web Browser\n"
+                                  "Comment=Browse the web with every page in a tab of one window\n"
+                                  "Exec=%1 %u\n"
+                                  "Icon=%2\n"
+                                  "Terminal=false\n"
+                                  "StartupNotify=true\n"
+                                  "Categories=Network;WebBrowser;\n"
+                                  "Keywords=web;browser;internet;tabs;\n")
+                       .arg(exec, QString::fromLatin1(kDesktopEntryId));
+    text += QStringLiteral("MimeType=");
+    for (BrowserTypes group : AllBrowserTypeGroups())
+        for (const QString& type : MimeTypesOf(group))
+            text += type + QLatin1Char(';');
+    text += QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+DefaultBrowser::DefaultBrowser(XdgRegistration& xdg, QString executable)
+    : m_xdg(xdg), m_executable(std::move(executable))
+{
+}
+
+QString DefaultBrowser::desktopId() const
+{
+    return QString::fromLatin1(kDesktopEntryId) + QStringLiteral(".desktop");
+}
+
+bool DefaultBrowser::registerTypes(const QStringList& types)
+{
+    const QString ours = desktopId();
+    // What each type has is read before the program's own entry is installed: the entry lists
+    // every type, and a desktop may take the only program that lists a type as its default.
+    const QMap<QString, QString> now = m_xdg.defaultsFor(types);
+    bool recordReadable = true;
+    EarlierHandlers record = m_xdg.readEarlierHandlers(&recordReadable);
+    const EarlierHandlers before = record;
+    for (const QString& type : types) {
+        QString handler = now.value(type);
+        // A type no file names a program for may still open with one the desktop picks; that
+        // one is given back explicitly.
+        if (handler.isEmpty()) {
+            handler = m_xdg.toolDefaultFor(type);
+            if (handler == ours)
+                handler.clear();
+        }
+        // A type that is the program's already keeps the handler recorded when it was taken
+        // (none when there is no record: it is given back to none).
+        if (now.value(type) != ours)
+            record.insert(type, handler);
+    }
+    bool ok = true;
+    // The record is kept before any type changes hands, so that nothing taken goes unrecorded.
+    // A record that is there but cannot be read is not written over.
+    if (record != before)
+        ok = recordReadable && m_xdg.writeEarlierHandlers(record);
+    const QByteArray entry = ProgramDesktopEntry(m_executable);
+    if (entry.isEmpty() || !m_xdg.installUserEntry(desktopId(), entry))
+        return false;
+    for (const QString& type : types)
+        if (now.value(type) != ours && !m_xdg.setDefault(type, ours))
+            ok = false;
+    return ok;
+}
+
+bool DefaultBrowser::handBackTypes(const QStringList& types)
+{
+    const QString ours = desktopId();
+    const QMap<QString, QString> now = m_xdg.defaultsFor(types);
+    bool recordReadable = true;
+    EarlierHandlers record = m_xdg.readEarlierHandlers(&recordReadable);
+    const EarlierHandlers before = record;
+    bool ok = true;
+    for (const QString& type : types) {
+        // A type the user has given to another program since stays with it.
+        if (now.value(type) == ours && !m_xdg.restoreDefault(type, ours, record.value(type)))
+            ok = false;
+        else
+            record.remove(type);
+    }
+    if (record != before && recordReadable && !m_xdg.writeEarlierHandlers(record))
+        ok = false;
+    return ok;
+}
+
+bool DefaultBrowser::ownsAll(const QStringList& types) const
+{
+    const QMap<QString, QString> now = m_xdg.defaultsFor(types);
+    const QString ours = desktopId();
+    for (const QString& type : types)
+        if (now.value(type) != ours)
+            return false;
+    return true;
+}
+
+bool DefaultBrowser::Register()
+{
+    QStringList types;
+    for (BrowserTypes group : AllBrowserTypeGroups())
+        types << MimeTypesOf(group);
+    return registerTypes(types);
+}
+
+bool DefaultBrowser::GiveBack()
+{
+    return handBackTypes(AllBrowserMimeTypes());
+}
+
+bool DefaultBrowser::IsDefault() const
+{
+    return ownsAll(AllBrowserMimeTypes());
+}
+
+bool DefaultBrowser::RegisterGroup(BrowserTypes group)
+{
+    return registerTypes(MimeTypesOf(group));
+}
+
+bool DefaultBrowser::HandBackGroup(BrowserTypes group)
+{
+    return handBackTypes(MimeTypesOf(group));
+}
+
+bool DefaultBrowser::OwnsGroup(BrowserTypes group) const
+{
+    return ownsAll(MimeTypesOf(group));
+}
+
+StartUpCheck StartUpDefaultCheck(DefaultBrowser& browser, const std::function<void()>& ask)
+{
+    if (browser.IsDefault()) {
+        // The entry is written again, so that a program that has moved is still the one started.
+        browser.Register();
+        return StartUpCheck::Refreshed;
+    }
+    if (!ReadBool(Key::CheckDefault))
+        return StartUpCheck::Nothing;
+    if (ask)
+        ask();
+    return StartUpCheck::Asked;
+}
