@@ -34,6 +34,8 @@ const Target kTargets[] = {
     {"ProxiesFile", FuzzProxiesFile},
     // The request filters of the engine.
     {"RequestFilters", FuzzRequestFilters},
+    // Skin files.
+    {"SkinFile", FuzzSkinFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
