@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <functional>
 
 class CommandTable;
 class Prompts;
@@ -40,7 +39,6 @@ public:
         QProgressBar* gauge = nullptr;
         QString programFolder;  // with a trailing slash: default.skn and Skins/
         QString profileFolder;  // with a trailing slash: the user's Skins/
-        std::function<bool()> startupComplete;
     };
     Skins(const Services& services, QObject* parent);
 

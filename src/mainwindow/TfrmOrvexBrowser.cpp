@@ -270,7 +270,6 @@ void TfrmOrvexBrowser::createCommands()
     skins.gauge = m_status->WBGauge;
     skins.programFolder = m_ctx.programFolder;
     skins.profileFolder = m_ctx.profileFolder;
-    skins.startupComplete = [this] { return m_startupComplete; };
     m_skins = new Skins(skins, this);
     m_skins->registerCommands();
 
