@@ -189,12 +189,18 @@ void Skins::applyColours()
         gauge = palette.color(QPalette::Highlight);
     if (m_services.window)
         for (QToolBar* bar : m_services.window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
-            SetRoles(bar, {QPalette::WindowText, QPalette::ButtonText}, text);
+            skinBar(bar);
     for (QLabel* label : std::as_const(m_services.texts))
         if (label)
             SetRoles(label, {QPalette::WindowText}, text);
     if (m_services.gauge)
         SetRoles(m_services.gauge, {QPalette::Highlight}, gauge);
+}
+
+void Skins::skinBar(QWidget* bar) const
+{
+    if (bar)
+        SetRoles(bar, {QPalette::WindowText, QPalette::ButtonText}, skinTextColour());
 }
 
 void Skins::applyPictures()

@@ -56,6 +56,10 @@ public:
     // user's. The menu stays as it is when a folder exists and neither has a skin file.
     void RebuildSkinMenu();
 
+    // A bar added to a dock after the skin was applied takes the skin's text colour; the dock
+    // picture behind it comes with the style by itself.
+    void skinBar(QWidget* bar) const;
+
     const QString& currentSkin() const { return m_name; }
     const QString& currentTheme() const { return m_theme; }
     QColor skinTextColour() const;

@@ -186,9 +186,15 @@ TEST_F(Skinning, StoredSkinNamesAreReadAsTheirSkinOrFallBackToMonaiXP)
     SkinFile outside;
     outside.theme = "Tristan2";
     WriteFileBytes(ctx.programFolder + "outside.skn", WriteSkinFile(outside));
+    // File skins whose theme is none: the theme in use stays, at start the default one.
+    SkinFile plain;
+    WriteFileBytes(programSkins() + "Plain.skn", WriteSkinFile(plain));
+    plain.theme = "Aurora";
+    WriteFileBytes(programSkins() + "Aurora.skn", WriteSkinFile(plain));
     const SettingCase cases[] = {
         {"Default", "Nexos", "Nexos"},     {"Disable", "Nexos", "Nexos"},          {"Tristan", "Tristan", "Tristan2"},
         {"Blue", "Monai XP", "MonaiXP"},   {"../outside", "Monai XP", "MonaiXP"},  {"nexos", "Monai XP", "MonaiXP"},
+        {"Plain", "Plain", "Nexos"},       {"Aurora", "Aurora", "Nexos"},
     };
     for (const SettingCase& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -388,12 +394,19 @@ TEST_F(Skinning, MenuListsTheSkinsOfBothFoldersOnceAndTheUsersCopyWins)
     choose("Ocean");
     EXPECT_EQ(look().theme, "Tristan2");
     EXPECT_EQ(look().skin, "Ocean");
+    // A skin that names no theme keeps the one in use.
+    SkinFile themeless;
+    themeless.theme = "Aurora";
+    WriteFileBytes(userSkins + "Aurora.skn", WriteSkinFile(themeless));
+    choose("Aurora");
+    EXPECT_EQ(look().theme, "Tristan2");
+    EXPECT_EQ(look().skin, "Aurora");
 
     // Folders that hold no skin leave the menu as it was; without the folders the entries go.
     for (const QString& folder : {userSkins, programSkins()})
         for (const QString& file : QDir(folder).entryList({"*.skn"}, QDir::Files))
             QFile::remove(folder + file);
-    EXPECT_EQ(fileSkinsListed(), (QStringList{"Ember", "Mine", "Ocean"}));
+    EXPECT_EQ(fileSkinsListed(), (QStringList{"Aurora", "Ember", "Mine", "Ocean"}));
     QDir(userSkins).removeRecursively();
     QDir(programSkins()).removeRecursively();
     EXPECT_TRUE(fileSkinsListed().isEmpty());
