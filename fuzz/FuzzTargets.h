@@ -31,6 +31,8 @@ void FuzzRequestFilters(QByteArrayView data);
 // The desktop's web browser: the record of earlier handlers, the user's mimeapps.list.
 void FuzzEarlierHandlers(QByteArrayView data);
 void FuzzMimeAppsList(QByteArrayView data);
+// Skin files.
+void FuzzSkinFile(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

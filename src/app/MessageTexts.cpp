@@ -50,6 +50,8 @@ QHash<QString, QString>& texts()
         {"sEngineOptionsLater",
          "The settings of the web engine (connections, cookies, cache) will be part of Orvex Browser Options. "
          "This version does not have them yet."},
+        // Skins
+        {"sSkinRefused", "The skin file \"%1\" cannot be used: %2. The look stays as it was."},
     };
     return table;
 }

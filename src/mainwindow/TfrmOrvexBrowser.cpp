@@ -33,6 +33,7 @@
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/SidePanel.h"
 #include "mainwindow/SideSplitter.h"
+#include "mainwindow/Skins.h"
 #include "finding/FindOnPage.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
@@ -259,6 +260,20 @@ void TfrmOrvexBrowser::createCommands()
     m_engineOptions = new EngineOptions(*m_commands, m_ctx.registry, m_ctx.engineControls, *m_ctx.prompts, this, this);
     m_engineOptions->registerCommands();
 
+    // Skins: the themes, the docks' pictures, the commands' pictures and the bars' text colour.
+    Skins::Services skins;
+    skins.window = this;
+    skins.commands = m_commands;
+    skins.mSkins = m_menuBar->menu("mSkins");
+    skins.prompts = m_ctx.prompts;
+    skins.texts = {m_address->lblAddress, findChild<QLabel*>("lblSearch"), m_status->fpStopperText,
+                   m_status->fpStatusText};
+    skins.gauge = m_status->WBGauge;
+    skins.programFolder = m_ctx.programFolder;
+    skins.profileFolder = m_ctx.profileFolder;
+    m_skins = new Skins(skins, this);
+    m_skins->registerCommands();
+
     m_commands->onExecute("actAbout", [this] {
         TfrmAbout about({}, this);
         about.exec();
@@ -400,8 +415,8 @@ void TfrmOrvexBrowser::FormCreate()
         [this] { applyBarVisibility(); },
         [this] { LoadButtons(); },
         [this] { UseSystemFont(); },
-        // Skins arrive later; the key is read for the file's sake, before the settings load.
-        [] { ReadSetting("Skin"); },
+        // The skin, before the window is translated and the settings load.
+        [this] { m_skins->ApplySkin(ReadSetting("Skin")); },
         [this] { LoadSettings(); },
         // The start-up runs on the first tick, once the window exists.
         [this] { TimerInit->start(); },

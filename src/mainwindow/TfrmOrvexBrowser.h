@@ -50,6 +50,8 @@ class PrivacyCleaner;
 class ContentSwitches;
 class OfflineMode;
 class EngineOptions;
+// Skins
+class Skins;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -127,6 +129,8 @@ public:
     ContentSwitches& contentSwitches() const { return *m_content; }
     OfflineMode& offlineMode() const { return *m_offline; }
     EngineOptions& engineOptions() const { return *m_engineOptions; }
+    // The skins: the themes, the docks' pictures and the colour of the bars' texts.
+    Skins& skins() const { return *m_skins; }
 
 signals:
     void startupCompleted();
@@ -197,6 +201,8 @@ private:
     ContentSwitches* m_content = nullptr;
     OfflineMode* m_offline = nullptr;
     EngineOptions* m_engineOptions = nullptr;
+    // Skins
+    Skins* m_skins = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -36,6 +36,8 @@ const Target kTargets[] = {
     {"RequestFilters", FuzzRequestFilters},
     // The desktop's web browser.
     {"EarlierHandlers", FuzzEarlierHandlers}, {"MimeAppsList", FuzzMimeAppsList},
+    // Skin files.
+    {"SkinFile", FuzzSkinFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
