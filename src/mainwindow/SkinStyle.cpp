@@ -2,6 +2,7 @@
 
 #include "platform/WindowColours.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -117,6 +118,19 @@ bool SkinDocks::paint(QPainter* painter, const QWidget* widget, const QRect& rec
 }
 
 SkinStyle::SkinStyle(const QString& key) : QProxyStyle(CreateStyle(key)), m_key(key) {}
+
+QIcon SkinStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (option)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const QPair<int, int> key{int(icon), int(direction)};
+    if (auto found = m_icons.constFind(key); found != m_icons.constEnd())
+        return *found;
+    const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
+    m_icons.insert(key, made);
+    return made;
+}
 
 void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const

@@ -5,7 +5,10 @@
 
 #include "platform/SkinFile.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
+#include <QPair>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -54,7 +57,12 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    // The style's own icons are read from their picture files at each call; every page window
+    // asks for the same few for its window menu, so each is read once per text direction.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
 private:
     QString m_key;
+    mutable QHash<QPair<int, int>, QIcon> m_icons;
 };

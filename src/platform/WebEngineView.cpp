@@ -153,17 +153,15 @@ WebEngineView::WebEngineView(EngineProfile& profile, QWidget* parent) : Engine(p
         return onScriptDialog(request);
     });
 
-    // The view, or the notice of a stopped renderer in its place; the find bar below them.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // The view, or the notice of a stopped renderer in its place; the find bar below them once
+    // it is first used (most pages never use it, and a restore makes many pages at once).
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     m_stack = new QStackedLayout;
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_view);
-    column->addLayout(m_stack, 1);
-    m_findBar = new EngineFindBar(m_page, this);
-    column->addWidget(m_findBar);
-    connect(m_findBar, &EngineFindBar::closed, this, [this] { m_view->setFocus(Qt::OtherFocusReason); });
+    m_column->addLayout(m_stack, 1);
     setFocusProxy(m_view);
 
     m_certificates = std::make_unique<CertificateErrors>(profile, m_page, this);
@@ -709,9 +707,19 @@ void WebEngineView::properties()
     });
 }
 
+EngineFindBar* WebEngineView::findBar()
+{
+    if (!m_findBar) {
+        m_findBar = new EngineFindBar(m_page, this);
+        m_column->addWidget(m_findBar);
+        connect(m_findBar, &EngineFindBar::closed, this, [this] { m_view->setFocus(Qt::OtherFocusReason); });
+    }
+    return m_findBar;
+}
+
 void WebEngineView::find()
 {
-    m_findBar->open();
+    findBar()->open();
 }
 
 void WebEngineView::findText(const QString& text, int flags, FindCallback done)

@@ -61,6 +61,7 @@ class EnginePrinting;
 class EngineProfile;
 class EngineQuestions;
 class QStackedLayout;
+class QVBoxLayout;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -120,7 +121,8 @@ public:
     void activateDocument() override;
     void findText(const QString& text, int flags, FindCallback done) override;
     void runShellScript(const QString& script, ScriptCallback done) override;
-    EngineFindBar* findBar() const { return m_findBar; }
+    // The find bar below the page, made when first asked for.
+    EngineFindBar* findBar();
 
     // Text size levels 0 to 4 as zoom factors of the view.
     int zoomLevel() const override;
@@ -197,6 +199,7 @@ private:
     EngineFindBar* m_findBar = nullptr;
 
     QStackedLayout* m_stack = nullptr;
+    QVBoxLayout* m_column = nullptr;
     StoppedNotice* m_stoppedNotice = nullptr;
     bool m_stopped = false;
     std::unique_ptr<EngineFullScreen> m_fullScreen;
