@@ -220,8 +220,11 @@ void TfrmCustomizeButtons::SaveButtons()
         WriteSetting(QStringLiteral("Button%1").arg(i), QString::number(item->data(kNumberRole).toInt()));
         WriteSetting(QStringLiteral("ButtonV%1").arg(i), YesNo(item->checkState() == Qt::Checked));
     }
-    WriteSetting(QStringLiteral("BtnText"), QString::number(std::max(0, cbTxtOptions->currentIndex())));
-    WriteSetting(QStringLiteral("BtnIcon"), QString::number(std::max(0, cbIconOptions->currentIndex())));
+    // A box without a choice (its key held no known value) leaves its key as it is.
+    if (cbTxtOptions->currentIndex() >= 0)
+        WriteSetting(QStringLiteral("BtnText"), QString::number(cbTxtOptions->currentIndex()));
+    if (cbIconOptions->currentIndex() >= 0)
+        WriteSetting(QStringLiteral("BtnIcon"), QString::number(cbIconOptions->currentIndex()));
     WriteSetting(QStringLiteral("BtnsVersion"), QStringLiteral("8.0"));
     m_host.LoadStandardButtons();
 }
@@ -232,7 +235,8 @@ void TfrmCustomizeButtons::SaveOtherButtons()
         return;
     for (int i = 0; i < lvOthers->count(); ++i)
         WriteSetting(QStringLiteral("OButton%1").arg(i + 1), YesNo(lvOthers->item(i)->checkState() == Qt::Checked));
-    WriteSetting(QStringLiteral("OBtnText"), QString::number(std::max(0, cbOTxtOptions->currentIndex())));
+    if (cbOTxtOptions->currentIndex() >= 0)
+        WriteSetting(QStringLiteral("OBtnText"), QString::number(cbOTxtOptions->currentIndex()));
     WriteSetting(QStringLiteral("OBtnsVersion"), QStringLiteral("8.0"));
     m_host.LoadOtherButtons();
 }

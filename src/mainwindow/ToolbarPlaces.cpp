@@ -84,7 +84,11 @@ void ToolbarPlaces::SaveToolbarLayout()
         qWarning("The toolbar layout could not be read; the stored layout is kept.");
         return;
     }
-    const QSet<int> visible = visibleNumbers();
+    // A floating bar stands in no dock.
+    QSet<int> visible = visibleNumbers();
+    for (QToolBar* bar : bars())
+        if (const DesignBar* design = DesignBarByName(bar->objectName()); design && bar->isFloating())
+            visible.remove(design->number);
     WriteLayoutSlots(InDockOrder(*places, DockSide::Top, visible), InDockOrder(*places, DockSide::Bottom, visible));
 }
 

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QDataStream>
 
+#include <QComboBox>
 #include <QLayout>
 #include <QMainWindow>
 #include <QToolBar>
@@ -448,4 +449,28 @@ TEST(ToolbarStateCodec, ReadsAndWritesTheWindowsOwnState)
     for (const QByteArray& bad : {QByteArray(), saved.left(saved.size() - 3), saved + "x", QByteArray("garbage"),
                                   QByteArray(saved).replace(0, 4, QByteArray("\0\0\0\1", 4))})
         EXPECT_FALSE(ParseToolbarState(bad)) << bad.toHex().toStdString();
+}
+
+TEST_F(ToolbarLayout, ABarDraggedOutFloatsWithItsOwnWidthAndIsDockedAgainAtTheNextStart)
+{
+    start();
+    settle();
+    AddressBar* address = window->tbtAddressBar();
+    const QRect design = address->geometry();
+    // Into the middle of the page area, away from both docks.
+    drag(address, window->rect().center());
+    ASSERT_TRUE(address->isFloating());
+    EXPECT_EQ(address->cbAddress->width(), 380);
+    window->close();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(fileValue(QString("TTBTAG%1").arg(i)), "3") << "a floating bar is in no dock";
+    window.reset();
+    CloseSettings();
+    start();
+    settle();
+    address = window->tbtAddressBar();
+    EXPECT_FALSE(address->isFloating());
+    EXPECT_EQ(address->geometry(), design);
+    EXPECT_GE(address->cbAddress->width(), 200);
+    EXPECT_NE(address->cbAddress->width(), 380);
 }
