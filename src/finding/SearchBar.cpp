@@ -134,6 +134,13 @@ QString SearchBar::optionalButtonCaption(int index) const
     return text.remove(QLatin1Char('&'));
 }
 
+QIcon SearchBar::optionalButtonPicture(int index) const
+{
+    QAction* item = optionalItem(index);
+    auto* button = item ? qobject_cast<QToolButton*>(widgetForAction(item)) : nullptr;
+    return button ? button->icon() : QIcon();
+}
+
 void SearchBar::setOptionalButtonsText(bool withText)
 {
     for (int i = 0; i < m_optional.size(); ++i)

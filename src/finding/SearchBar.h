@@ -3,6 +3,7 @@
 // what the page's find and highlight look for.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QToolBar>
 
@@ -36,6 +37,7 @@ public:
     bool optionalButtonShown(int index) const;
     // Their caption as the user reads it.
     QString optionalButtonCaption(int index) const;
+    QIcon optionalButtonPicture(int index) const;
     // Image and text, or the image alone.
     void setOptionalButtonsText(bool withText);
 

@@ -61,7 +61,7 @@ QList<ButtonRow> ButtonChoices::otherButtons() const
     rows << ButtonRow{1, Plain(m_address.bGo->text()), m_address.bGo->icon(),
                       m_address.goButtonShown(), 0};
     for (int i = 0; i < SearchBar::kOptionalButtons; ++i)
-        rows << ButtonRow{i + 2, m_search.optionalButtonCaption(i), QIcon(), m_search.optionalButtonShown(i), 0};
+        rows << ButtonRow{i + 2, m_search.optionalButtonCaption(i), m_search.optionalButtonPicture(i), m_search.optionalButtonShown(i), 0};
     for (int number = 6; number <= 16; ++number) {
         CommandButton* button = m_pageButtons.button(number);
         rows << ButtonRow{number, button ? Plain(button->command()->text()) : QString(),

@@ -192,6 +192,10 @@ TEST_F(CustomizeButtons, TheOtherButtonsAndThePageWindowBar)
     QListWidget* others = dialog->lvOthers;
     ASSERT_EQ(others->count(), 16);
     EXPECT_EQ(others->item(0)->text(), "Go");
+    // Every row names its button, from the search bar's and the page-window commands' captions.
+    for (int row = 0; row < 16; ++row)
+        EXPECT_FALSE(others->item(row)->text().isEmpty()) << row;
+    EXPECT_EQ(others->item(5)->text(), window->commands()["actPreviousPage"]->text().remove('&'));
     // Every page-window button unchecked: the bar goes; one checked: it comes back.
     for (int row = 5; row < 16; ++row)
         others->item(row)->setCheckState(Qt::Unchecked);
