@@ -74,7 +74,7 @@ QList<ButtonRow> ButtonChoices::otherButtons() const
 void ButtonChoices::LoadStandardButtons()
 {
     if (ReadSetting(QStringLiteral("BtnsVersion"), QString()) != QLatin1String(kButtonsVersion)) {
-        // Keys of an older form go; the design order, visibility and text stay.
+        // Keys of an older form go; the buttons keep the order, visibility and text they were made with.
         DeleteRun("Button");
         DeleteRun("ButtonV");
         return;

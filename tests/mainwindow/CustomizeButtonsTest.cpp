@@ -116,7 +116,7 @@ TEST_F(CustomizeButtons, EveryChangeIsWrittenAndAppliedAtOnce)
              EXPECT_EQ(ReadSetting("BtnText"), "2");
              EXPECT_EQ(t.bar().button(0)->toolButtonStyle(), Qt::ToolButtonIconOnly);
          }},
-        {"Reset brings back the design order and visibility, not the options",
+        {"Reset brings back the first order and visibility, not the options",
          [](TfrmCustomizeButtons& d) {
              choose(d.cbIconOptions, 0);
              d.lvButtons->item(2)->setCheckState(Qt::Unchecked);
