@@ -72,6 +72,9 @@ private:
     bool m_selectOnRelease = false;
 };
 
+constexpr int kMinimumBoxWidth = 200;
+constexpr int kFloatingBoxWidth = 380;
+
 bool IsEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -100,6 +103,16 @@ AddressBar::AddressBar(QWidget* parent) : QToolBar(parent)
     cbAddress->setMaxVisibleItems(kListLines);
     cbAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cbAddress->setMinimumContentsLength(20);
+    // Docked, the box takes the bar's room but never less than 200 pixels; floating it is 380.
+    cbAddress->setMinimumWidth(kMinimumBoxWidth);
+    connect(this, &QToolBar::topLevelChanged, this, [this](bool floating) {
+        if (floating) {
+            cbAddress->setFixedWidth(kFloatingBoxWidth);
+        } else {
+            cbAddress->setMinimumWidth(kMinimumBoxWidth);
+            cbAddress->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    });
     lblAddress->setBuddy(cbAddress);
     bGo = new QToolButton(this);
     bGo->setObjectName("bGo");
@@ -201,6 +214,11 @@ void AddressBar::setGoButtonShown(bool shown)
 {
     // A widget on a toolbar is shown and hidden through its item.
     m_goItem->setVisible(shown);
+}
+
+bool AddressBar::goButtonShown() const
+{
+    return m_goItem->isVisible();
 }
 
 void AddressBar::reloadTypedAddresses()

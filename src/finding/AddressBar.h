@@ -53,6 +53,7 @@ public:
     void focusForTyping();
     // The Go button is one of the optional buttons (OButton1).
     void setGoButtonShown(bool shown);
+    bool goButtonShown() const;
 
     QStringList typedAddresses() const { return m_typed; }
     // Reads the typed-address list again (after it was cleared elsewhere).

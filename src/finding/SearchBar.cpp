@@ -29,6 +29,15 @@ SearchBar::SearchBar(SearchKeywords& keywords, QWidget* parent) : QToolBar(paren
     m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_box->setMinimumWidth(kMinimumBoxWidth);
     label->setBuddy(m_box);
+    // Floating, the box has a width of its own; docked it takes the bar's room.
+    connect(this, &QToolBar::topLevelChanged, this, [this](bool floating) {
+        if (floating) {
+            m_box->setFixedWidth(200);
+        } else {
+            m_box->setMinimumWidth(kMinimumBoxWidth);
+            m_box->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    });
     addWidget(label);
     addWidget(m_box);
 
@@ -46,7 +55,7 @@ QToolButton* SearchBar::addButton(const char* name)
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    addWidget(button);
+    m_optional << addWidget(button);
     return button;
 }
 
@@ -95,4 +104,46 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QToolBar::eventFilter(watched, event);
+}
+
+QAction* SearchBar::optionalItem(int index) const
+{
+    return index >= 0 && index < m_optional.size() ? m_optional.at(index) : nullptr;
+}
+
+void SearchBar::setOptionalButtonShown(int index, bool shown)
+{
+    // A widget on a toolbar is shown and hidden through its item.
+    if (QAction* item = optionalItem(index))
+        item->setVisible(shown);
+}
+
+bool SearchBar::optionalButtonShown(int index) const
+{
+    QAction* item = optionalItem(index);
+    return item && item->isVisible();
+}
+
+QString SearchBar::optionalButtonCaption(int index) const
+{
+    QAction* item = optionalItem(index);
+    auto* button = item ? qobject_cast<QToolButton*>(widgetForAction(item)) : nullptr;
+    if (!button)
+        return QString();
+    QString text = button->text();
+    return text.remove(QLatin1Char('&'));
+}
+
+QIcon SearchBar::optionalButtonPicture(int index) const
+{
+    QAction* item = optionalItem(index);
+    auto* button = item ? qobject_cast<QToolButton*>(widgetForAction(item)) : nullptr;
+    return button ? button->icon() : QIcon();
+}
+
+void SearchBar::setOptionalButtonsText(bool withText)
+{
+    for (int i = 0; i < m_optional.size(); ++i)
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(m_optional.at(i))))
+            button->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }

@@ -3,6 +3,7 @@
 // what the page's find and highlight look for.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QToolBar>
 
@@ -30,6 +31,16 @@ public:
 
     QMenu* mSearch() const { return m_menu; }
 
+    // The four optional buttons: search web, search site, find, highlight (0 to 3).
+    static constexpr int kOptionalButtons = 4;
+    void setOptionalButtonShown(int index, bool shown);
+    bool optionalButtonShown(int index) const;
+    // Their caption as the user reads it.
+    QString optionalButtonCaption(int index) const;
+    QIcon optionalButtonPicture(int index) const;
+    // Image and text, or the image alone.
+    void setOptionalButtonsText(bool withText);
+
 signals:
     // Enter in the box, with the keys held with it.
     void enterPressed(Qt::KeyboardModifiers modifiers);
@@ -40,9 +51,12 @@ protected:
 
 private:
     QToolButton* addButton(const char* name);
+    QAction* optionalItem(int index) const;
 
     QComboBox* m_box;
     QToolButton* m_searchWeb = nullptr;
     QToolButton* m_searchSite = nullptr;
     QMenu* m_menu;
+    // The toolbar items of the optional buttons, in their order.
+    QList<QAction*> m_optional;
 };

@@ -37,6 +37,9 @@
 #include "finding/FindOnPage.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
+#include "mainwindow/ToolbarPlaces.h"
+#include "mainwindow/ButtonChoices.h"
+#include "mainwindow/TfrmCustomizeButtons.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/WindowTray.h"
@@ -60,11 +63,13 @@
 #include "platform/UrlHistory.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolTip>
@@ -141,6 +146,8 @@ void TfrmOrvexBrowser::createLayout()
     m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
     m_tabs->setMovable(false);
+    // The tab strip keeps its place whatever the lock says.
+    m_tabs->setProperty("orvexBarFixed", true);
     m_tabStrip = new TabStrip(m_tabs);
     m_tabStrip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_tabs->addWidget(m_tabStrip);
@@ -238,6 +245,8 @@ void TfrmOrvexBrowser::createCommands()
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
+    // The bars' places are saved as the window goes into the tray.
+    connect(m_tray, &WindowTray::hiding, m_places, &ToolbarPlaces::SaveToolbarLayout);
     connect(m_tray, &WindowTray::restored, this, [this] {
         m_tabStrip->setSuspended(false);
         restartPageActiveTimer();
@@ -347,6 +356,19 @@ void TfrmOrvexBrowser::createBars()
     m_view = new ViewCommands(*m_commands, *m_pages, bars, m_ctx.shell, m_ctx.programFolder,
                               [this] { return m_ctx.languageFile; }, this);
     m_barMenu = CreateBarMenu(*m_commands, m_menuBar->menu("mSkins"), this);
+
+    // The places of the bars across starts, and their lock.
+    m_places = new ToolbarPlaces(*this, m_top, m_bottom, [this] {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        return s ? s->geometry().width() : width();
+    }, this);
+    m_places->registerCommands(*m_commands);
+    // The buttons the user chose, and the dialog that chooses them.
+    m_choices = std::make_unique<ButtonChoices>(*m_buttons, *m_mdiControl, *m_address, *m_searchBar, m_top);
+    m_commands->onExecute("actCustomizeBtn", [this] {
+        TfrmCustomizeButtons dialog(*m_choices, this);
+        dialog.exec();
+    });
 }
 
 QMenu* TfrmOrvexBrowser::createPopupMenu()
@@ -360,13 +382,8 @@ QMenu* TfrmOrvexBrowser::createPopupMenu()
 
 void TfrmOrvexBrowser::LoadButtons()
 {
-    m_buttons->applyTextAndIcons(ReadInt("BtnText", 1), ReadInt("BtnIcon", 1));
-    // The other buttons: Go on the address bar, the page-window buttons 6 to 16.
-    const int otherText = ReadInt("OBtnText", 0);
-    m_address->bGo->setToolButtonStyle(otherText == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    for (int number = 6; number <= 16; ++number)
-        if (CommandButton* button = m_mdiControl->button(number))
-            button->setShown(ReadBool(QStringLiteral("OButton%1").arg(number)));
+    m_choices->LoadStandardButtons();
+    m_choices->LoadOtherButtons();
 }
 
 void TfrmOrvexBrowser::createTimers()
@@ -418,6 +435,7 @@ void TfrmOrvexBrowser::FormCreate()
         // The skin, before the window is translated and the settings load.
         [this] { m_skins->ApplySkin(ReadSetting("Skin")); },
         [this] { LoadSettings(); },
+        [this] { m_places->RestoreToolbarLayout(); },
         // The start-up runs on the first tick, once the window exists.
         [this] { TimerInit->start(); },
     });
@@ -508,13 +526,14 @@ void TfrmOrvexBrowser::TimerInitTimer()
     // Each step in a turn of its own: the first page's engine shares this thread and goes on
     // between them. A window closed while starting runs no further step.
     StepsInTurns::start(this, {
-        // Locking the toolbars arrives later; the key is read for the file's sake.
-        [] { ReadBool("LockToolbars"); },
+        [this] { m_places->setLocked(ReadBool("LockToolbars")); },
         [this] { show(); },
         [this] {
             m_top.setShown(true);
             m_bottom.setShown(true);
         },
+        // The bars take their places again at the width the window is shown with.
+        [this] { m_places->applyRestoredPlaces(); },
         // The first pages start loading before anything the user does not see yet is built or
         // painted: the command line, then the texts handed over while the program was starting;
         // the last pages and the start pages only after them, so that they open in that order.
@@ -766,6 +785,11 @@ bool TfrmOrvexBrowser::FormCloseQuery()
 void TfrmOrvexBrowser::Shutdown()
 {
     RunSteps({
+        // The bars' places, unless they were saved when the window went into the tray.
+        [this] {
+            if (!m_tray->inTray())
+                m_places->SaveToolbarLayout();
+        },
         // The pages are recorded as they stand, before anything of the window goes.
         [this] { m_pages->setBulkClose(true); },
         [this] { m_session->StoreRecentPages(); },

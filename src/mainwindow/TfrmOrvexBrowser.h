@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 struct AppContext;
 class CommandTable;
@@ -29,6 +30,8 @@ class MenuBar;
 class MdiControlBar;
 class StandardButtons;
 class ViewCommands;
+class ToolbarPlaces;
+class ButtonChoices;
 class WindowPlacement;
 class WindowTray;
 class SidePanel;
@@ -106,6 +109,9 @@ public:
     MdiControlBar* tbtMDIControl() const { return m_mdiControl; }
     QMenu* tbxBarMenu() const { return m_barMenu; }
     ToolbarDock& tbdTop() { return m_top; }
+    ToolbarDock& tbdBottom() { return m_bottom; }
+    ToolbarPlaces& toolbarPlaces() const { return *m_places; }
+    ButtonChoices& buttonChoices() const { return *m_choices; }
     // The side panel with its splitter, and find and highlight on the page.
     SidePanel& pnlSide() const { return *m_side; }
     SideSplitter& dfsSplitter() const { return *m_splitter; }
@@ -179,6 +185,8 @@ private:
     MdiControlBar* m_mdiControl = nullptr;
     StandardButtons* m_buttons = nullptr;
     ViewCommands* m_view = nullptr;
+    ToolbarPlaces* m_places = nullptr;
+    std::unique_ptr<ButtonChoices> m_choices;
     QMenu* m_barMenu = nullptr;
     StatusBar* m_status = nullptr;
     SideSplitter* m_splitter = nullptr;

@@ -14,7 +14,9 @@ ToolbarDock::ToolbarDock(QMainWindow* window, Qt::ToolBarArea area, QString name
 
 void ToolbarDock::addBar(QToolBar* bar, bool newRow)
 {
-    if (m_bars.isEmpty()) {
+    // The bars live in the two docks only.
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    if (m_rowStarts.isEmpty()) {
         m_window->addToolBar(m_area, bar);
         m_rowStarts << bar;
     } else if (m_area == Qt::BottomToolBarArea && newRow) {
@@ -34,14 +36,27 @@ void ToolbarDock::addBar(QToolBar* bar, bool newRow)
         m_window->addToolBar(m_area, bar);
     }
     bar->setProperty(kWanted, true);
-    m_bars << bar;
     apply(bar);
+}
+
+bool ToolbarDock::holds(const QToolBar* bar) const
+{
+    return m_window->toolBarArea(const_cast<QToolBar*>(bar)) == m_area;
+}
+
+QList<QToolBar*> ToolbarDock::bars() const
+{
+    QList<QToolBar*> bars;
+    for (QToolBar* bar : m_window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->property(kWanted).isValid() && holds(bar))
+            bars << bar;
+    return bars;
 }
 
 void ToolbarDock::setBarVisible(QToolBar* bar, bool visible)
 {
     bar->setProperty(kWanted, visible);
-    apply(bar);
+    refresh(bar);
 }
 
 bool ToolbarDock::barVisible(const QToolBar* bar) const
@@ -52,7 +67,15 @@ bool ToolbarDock::barVisible(const QToolBar* bar) const
 void ToolbarDock::setShown(bool shown)
 {
     m_shown = shown;
-    for (QToolBar* bar : std::as_const(m_bars))
+    for (QToolBar* bar : bars())
+        apply(bar);
+}
+
+void ToolbarDock::refresh(QToolBar* bar)
+{
+    if (m_partner && !holds(bar) && m_partner->holds(bar))
+        m_partner->apply(bar);
+    else
         apply(bar);
 }
 

@@ -122,6 +122,7 @@ StandardButtons::StandardButtons(CommandTable& commands, const QHash<QString, QM
             QAction* separator = addSeparator();
             separator->setObjectName(QStringLiteral("bSeparator%1").arg(number));
             m_items.insert(number, separator);
+            m_order << number;
             continue;
         }
         QAction* command = commands.action(QString::fromLatin1(b.command));
@@ -141,12 +142,73 @@ StandardButtons::StandardButtons(CommandTable& commands, const QHash<QString, QM
         button->setItem(item);
         m_items.insert(number, item);
         m_buttons.insert(number, button);
+        m_order << number;
     }
+    // The design: the selected buttons show their text beside small images.
+    applyTextAndIcons(1, 1);
+}
+
+void StandardButtons::setOrder(const QList<int>& numbers)
+{
+    QList<int> order;
+    for (int number : numbers)
+        if (m_items.contains(number) && !order.contains(number))
+            order << number;
+    for (int number : std::as_const(m_order))
+        if (!order.contains(number))
+            order << number;
+    if (order == m_order)
+        return;
+    m_order = order;
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    for (int number : std::as_const(m_order))
+        removeAction(m_items.value(number));
+    for (int number : std::as_const(m_order))
+        addAction(m_items.value(number));
+    setUpdatesEnabled(updates);
+}
+
+bool StandardButtons::isShownByUser(int number) const
+{
+    if (CommandButton* button = m_buttons.value(number))
+        return button->property("orvexShown").toBool();
+    QAction* item = m_items.value(number);
+    return item && item->isVisible();
+}
+
+void StandardButtons::setShownByUser(int number, bool shown)
+{
+    if (CommandButton* button = m_buttons.value(number))
+        button->setShown(shown);
+    else if (QAction* item = m_items.value(number))
+        item->setVisible(shown);
+}
+
+int StandardButtons::group(int number)
+{
+    return number >= 0 && number < 25 ? kStandard[number].group : 0;
+}
+
+QString StandardButtons::caption(int number) const
+{
+    CommandButton* button = m_buttons.value(number);
+    if (!button)
+        return QStringLiteral("--------");
+    QString text = button->text();
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.endsWith(QLatin1String("...")) ? text.chopped(3) : text;
+}
+
+QIcon StandardButtons::picture(int number) const
+{
+    CommandButton* button = m_buttons.value(number);
+    return button ? button->icon() : QIcon();
 }
 
 void StandardButtons::applyTextAndIcons(int textMode, int iconMode)
 {
-    const int size = iconMode == 0 ? 24 : 16;
+    const int size = iconMode == 1 ? 16 : 24;
     setIconSize(QSize(size, size));
     for (CommandButton* button : std::as_const(m_buttons)) {
         const bool selected = button->property("orvexGroup").toInt() == 1511;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -45,12 +46,26 @@ public:
     // The button at design number 0..24 (nullptr for the separators).
     CommandButton* button(int number) const { return m_buttons.value(number); }
     // Text mode: 0 text under every image, 1 text beside the images of the selected buttons,
-    // 2 images only; icon size: 0 large, 1 small.
+    // 2 images only; icon size: 1 small, anything else large.
     void applyTextAndIcons(int textMode, int iconMode);
+
+    // The button numbers in the order they stand on the bar.
+    QList<int> order() const { return m_order; }
+    // Puts the items in this order; numbers left out follow in their present order.
+    void setOrder(const QList<int>& numbers);
+    // Whether the user wants the button or separator of this number.
+    bool isShownByUser(int number) const;
+    void setShownByUser(int number, bool shown);
+    // The group of the button: 1511 shows its text beside the image, 1510 is hidden at design.
+    static int group(int number);
+    // The caption the button shows, without its accelerator marks, or "--------" for a separator.
+    QString caption(int number) const;
+    QIcon picture(int number) const;
 
 private:
     QHash<int, CommandButton*> m_buttons;
     QHash<int, QAction*> m_items;
+    QList<int> m_order;
 };
 
 class MdiControlBar : public QToolBar {
