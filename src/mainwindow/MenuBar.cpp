@@ -64,7 +64,7 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
 
     QMenu* tools = top("actMTools", "mTools");
     QMenu* mail = sub(tools, "actMailMenu", "mMail");
-    items(mail, {"actSendLink", _, "actReadMail"});
+    items(mail, {"actNewMessage", "actSendLink", _, "actReadMail"});
     // The web-mail item stands for the Mail command in this menu alone: hiding it leaves the
     // toolbar's Mail button alone.
     if (QAction* mailCommand = m_commands.action(QStringLiteral("actMail"))) {

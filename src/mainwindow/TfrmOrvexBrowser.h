@@ -50,6 +50,9 @@ class PrivacyCleaner;
 class ContentSwitches;
 class OfflineMode;
 class EngineOptions;
+// Mail, HTML editors and the small dialogs.
+class MailClient;
+class HtmlEditors;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -126,6 +129,9 @@ public:
     ContentSwitches& contentSwitches() const { return *m_content; }
     OfflineMode& offlineMode() const { return *m_offline; }
     EngineOptions& engineOptions() const { return *m_engineOptions; }
+    // Mail and the page's markup (source view, HTML editors).
+    MailClient& mail() const { return *m_mail; }
+    HtmlEditors& htmlEditors() const { return *m_htmlEditors; }
 
 signals:
     void startupCompleted();
@@ -153,6 +159,13 @@ private:
     void LoadSettings();
     void openHandedOverTexts();
     void createPrivacyCleaners();
+    // Mail, the editors and the small dialogs.
+    void createMailAndDialogs();
+    void actTipsExecute();
+    void actCheckNewExecute();
+    void actOpenLinkExecute();
+    void actDonateExecute();
+    void runDonationReminder();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
@@ -196,6 +209,8 @@ private:
     ContentSwitches* m_content = nullptr;
     OfflineMode* m_offline = nullptr;
     EngineOptions* m_engineOptions = nullptr;
+    MailClient* m_mail = nullptr;
+    HtmlEditors* m_htmlEditors = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

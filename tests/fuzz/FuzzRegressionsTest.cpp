@@ -34,6 +34,8 @@ const Target kTargets[] = {
     {"ProxiesFile", FuzzProxiesFile},
     // The request filters of the engine.
     {"RequestFilters", FuzzRequestFilters},
+    // The desktop's programs and the version page.
+    {"DesktopEntry", FuzzDesktopEntry},       {"VersionPage", FuzzVersionPage},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
