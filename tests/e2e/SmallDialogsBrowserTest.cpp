@@ -4,14 +4,19 @@
 #include "app/CommandTable.h"
 #include "support/RealEngineWindowFixture.h"
 
+#include "mainwindow/MenuBar.h"
+#include "options/HtmlEditors.h"
 #include "options/TfrmCheckNew.h"
 #include "options/TfrmOpenLink.h"
 #include "pages/TfrmPage.h"
 #include "support/HttpFixture.h"
+#include "support/TestDesktop.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QPushButton>
 
 class SmallDialogsBrowser : public RealEngineWindowFixture {
@@ -87,4 +92,42 @@ TEST_F(SmallDialogsBrowser, CheckForNewVersionOffersTheDownloadPage)
     ASSERT_EQ(window->pages().pageCount(), 1);
     EXPECT_TRUE(waitForTitle(window->pages().activePage(), "Download"));
     EXPECT_EQ(server.hits("/update/version.htm"), 1);
+}
+
+// The copy an editor gets is the page's markup as the engine holds it, written in UTF-8 with its
+// declared character set made UTF-8, so that it reads as the page did.
+TEST_F(SmallDialogsBrowser, AnEditorGetsTheSavedMarkupOfTheLoadedPage)
+{
+    server.route("/latin.html",
+                 HttpFixture::Response{200,
+                                       {{"Content-Type", "text/html"}},
+                                       "<!DOCTYPE html><html><head><meta charset=\"windows-1252\"><title>Caf\xe9 "
+                                       "& Co</title></head><body><p id=\"t\">caf\xe9</p>"
+                                       "<script>document.getElementById('t').textContent += ' ok';</script>"
+                                       "</body></html>"});
+    TestDesktop desktop;
+    const QString editor = desktop.program("page-editor");
+    WriteTestFile(desktop.userApps() + "page-editor.desktop", HtmlAppEntry("Page Editor", "page-editor %U"));
+    shell.installed = {editor};
+    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+    start();
+    QMenu* editors = window->tbtMainMenu()->menu("mEditors");
+    ASSERT_EQ(editors->actions().size(), 1);
+
+    window->pages().OpenText(server.url("/latin.html").toString());
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(waitForTitle(page, QString::fromUtf8("Caf\u00e9 & Co")));
+    QSignalSpy started(&window->htmlEditors(), &HtmlEditors::editorStarted);
+    editors->actions().first()->trigger();
+    ASSERT_TRUE(started.wait(kWait));
+    const QString path = started.first().first().toString();
+    EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8("Caf\u00e9-&-C.htm"));
+    ASSERT_EQ(shell.runs.size(), 1);
+    EXPECT_EQ(shell.runs.first(), (QStringList{editor, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}));
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QString markup = QString::fromUtf8(copy.readAll());
+    EXPECT_TRUE(markup.startsWith("<!DOCTYPE html>")) << markup.toStdString();
+    EXPECT_TRUE(markup.contains(QString::fromUtf8("caf\u00e9 ok"))) << markup.toStdString();
+    EXPECT_TRUE(markup.contains("<meta charset=\"utf-8\">")) << markup.toStdString();
 }

@@ -7,7 +7,7 @@
 #include "pages/TfrmPage.h"
 #include "platform/DesktopEntries.h"
 #include "support/MainWindowFixture.h"
-#include "support/ScopedEnv.h"
+#include "support/TestDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,52 +17,6 @@
 #include <memory>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-    f.close();
-    if (executable)
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QByteArray entry(const QByteArray& name, const QByteArray& exec, const QByteArray& extra = "")
-{
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=text/plain;text/html;\n"
-           + extra;
-}
-
-// A home folder with a MIME database of its own: the user's applications, a system folder
-// below them, and the associations of both.
-class TestDesktop {
-public:
-    TestDesktop()
-        : home("HOME", dir.path().toUtf8() + "/home"),
-          dataHome("XDG_DATA_HOME", QByteArray()),
-          configHome("XDG_CONFIG_HOME", QByteArray()),
-          dataDirs("XDG_DATA_DIRS", dir.path().toUtf8() + "/system"),
-          configDirs("XDG_CONFIG_DIRS", dir.path().toUtf8() + "/etc"),
-          desktop("XDG_CURRENT_DESKTOP", "Test"),
-          path("PATH", dir.path().toUtf8() + "/bin:/usr/bin:/bin"),
-          temporary("TMPDIR", dir.path().toUtf8())
-    {
-    }
-    QString program(const QString& name)
-    {
-        const QString file = dir.path() + "/bin/" + name;
-        writeFile(file, "#!/bin/sh\n", true);
-        return file;
-    }
-    QString userApps() const { return dir.path() + "/home/.local/share/applications/"; }
-    QString systemApps() const { return dir.path() + "/system/applications/"; }
-    QString userConfig() const { return dir.path() + "/home/.config/"; }
-
-    QTemporaryDir dir;
-    ScopedEnv home, dataHome, configHome, dataDirs, configDirs, desktop, path, temporary;
-};
 
 // Defaults first, then added associations, then every other entry for the type in id order; a
 // user's entry hides the system's of the same id; browsers, deleted and hidden entries, entries
@@ -76,26 +30,26 @@ TEST(HtmlEditorsFound, FromTheMimeDatabaseOfTheHome)
     const QString quoted = d.program("quoted edit");
     d.program("removed-edit");
     d.program("some-browser");
-    writeFile(d.userApps() + "zed.desktop", entry("Zed", "zed-edit %U"));
-    writeFile(d.userApps() + "alpha.desktop", entry("Alpha", "alpha-edit --new-window %f", "Name[de]=Alpha DE\n"));
-    writeFile(d.userApps() + "vendor/shared.desktop", entry("User's Shared", "user-edit %f"));
-    writeFile(d.systemApps() + "vendor/shared.desktop", entry("System's Shared", "user-edit %f"));
-    writeFile(d.systemApps() + "quoted.desktop", entry("Quoted", "\"" + quoted.toUtf8() + "\" %u"));
-    writeFile(d.systemApps() + "removed.desktop", entry("Removed", "removed-edit %f"));
-    writeFile(d.systemApps() + "browser.desktop",
-              entry("Browser", "some-browser %u", "Categories=Network;WebBrowser;\n"));
-    writeFile(d.systemApps() + "deleted.desktop", entry("Deleted", "alpha-edit %f", "Hidden=true\n"));
-    writeFile(d.systemApps() + "nodisplay.desktop", entry("Hidden", "alpha-edit %f", "NoDisplay=true\n"));
-    writeFile(d.systemApps() + "missing.desktop", entry("Missing", "not-installed-edit %f"));
-    writeFile(d.systemApps() + "tryexec.desktop", entry("TryExec", "alpha-edit %f", "TryExec=not-installed\n"));
-    writeFile(d.systemApps() + "plain.desktop",
+    WriteTestFile(d.userApps() + "zed.desktop", HtmlAppEntry("Zed", "zed-edit %U"));
+    WriteTestFile(d.userApps() + "alpha.desktop", HtmlAppEntry("Alpha", "alpha-edit --new-window %f", "Name[de]=Alpha DE\n"));
+    WriteTestFile(d.userApps() + "vendor/shared.desktop", HtmlAppEntry("User's Shared", "user-edit %f"));
+    WriteTestFile(d.systemApps() + "vendor/shared.desktop", HtmlAppEntry("System's Shared", "user-edit %f"));
+    WriteTestFile(d.systemApps() + "quoted.desktop", HtmlAppEntry("Quoted", "\"" + quoted.toUtf8() + "\" %u"));
+    WriteTestFile(d.systemApps() + "removed.desktop", HtmlAppEntry("Removed", "removed-edit %f"));
+    WriteTestFile(d.systemApps() + "browser.desktop",
+              HtmlAppEntry("Browser", "some-browser %u", "Categories=Network;WebBrowser;\n"));
+    WriteTestFile(d.systemApps() + "deleted.desktop", HtmlAppEntry("Deleted", "alpha-edit %f", "Hidden=true\n"));
+    WriteTestFile(d.systemApps() + "nodisplay.desktop", HtmlAppEntry("Hidden", "alpha-edit %f", "NoDisplay=true\n"));
+    WriteTestFile(d.systemApps() + "missing.desktop", HtmlAppEntry("Missing", "not-installed-edit %f"));
+    WriteTestFile(d.systemApps() + "tryexec.desktop", HtmlAppEntry("TryExec", "alpha-edit %f", "TryExec=not-installed\n"));
+    WriteTestFile(d.systemApps() + "plain.desktop",
               "[Desktop Entry]\nType=Application\nName=Plain only\nExec=alpha-edit %f\nMimeType=text/plain;\n");
-    writeFile(d.systemApps() + "broken.desktop", entry("Broken", "\"alpha-edit %f"));
+    WriteTestFile(d.systemApps() + "broken.desktop", HtmlAppEntry("Broken", "\"alpha-edit %f"));
     // The user's default, the desktop's own list adding one, and a removal.
-    writeFile(d.userConfig() + "test-mimeapps.list", "[Added Associations]\ntext/html=added.desktop;\n");
-    writeFile(d.userApps() + "added.desktop",
+    WriteTestFile(d.userConfig() + "test-mimeapps.list", "[Added Associations]\ntext/html=added.desktop;\n");
+    WriteTestFile(d.userApps() + "added.desktop",
               "[Desktop Entry]\nType=Application\nName=Added\nExec=alpha-edit\nMimeType=text/plain;\n");
-    writeFile(d.userConfig() + "mimeapps.list",
+    WriteTestFile(d.userConfig() + "mimeapps.list",
               "[Default Applications]\r\ntext/html=zed.desktop;missing-id.desktop\r\n"
               "[Removed Associations]\r\ntext/html=removed.desktop;\r\n");
 
@@ -208,7 +162,7 @@ protected:
         MainWindowFixture::SetUp();
         desktop = std::make_unique<TestDesktop>();
         editor = desktop->program("page-editor");
-        writeFile(desktop->userApps() + "page-editor.desktop", entry("Page Editor", "page-editor --edit %f"));
+        WriteTestFile(desktop->userApps() + "page-editor.desktop", HtmlAppEntry("Page Editor", "page-editor --edit %f"));
         shell.installed = {editor};
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
         start();
@@ -287,7 +241,7 @@ TEST_F(EditPage, WebPagesAreSavedAndTheirCopiesHandedToTheEditorAsOneArgument)
 TEST_F(EditPage, ALocalPageIsHandedOverByItsOwnPath)
 {
     const QString file = desktop->dir.path() + "/my pages/a & b.html";
-    writeFile(file, "<html></html>");
+    WriteTestFile(file, "<html></html>");
     ScriptedEngine* engine = openPage(QUrl::fromLocalFile(file).toString(), "Local", "<html>changed</html>");
     EXPECT_EQ(edit(), file);
     EXPECT_EQ(shell.runs, (QList<QStringList>{{editor, "--edit", file}}));
