@@ -50,6 +50,7 @@ QHash<QString, QString>& texts()
         // Mail, HTML editors and the check for a new version.
         {"sEditorNoCopy", "The page could not be saved for the HTML editor."},
         {"sEditorNotStarted", "The HTML editor could not be started."},
+        {"sMailNoCopy", "The page could not be saved to send it by mail."},
         {"sCheckingNew", "Checking for new version..."},
         {"sLatestVersion", "You are using the latest version of Orvex Browser."},
         {"sFailDLVer", "Failed to download information of the new version."},

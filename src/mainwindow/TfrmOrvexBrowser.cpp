@@ -43,6 +43,7 @@
 #include "finding/AddressCompletion.h"
 #include "options/HtmlEditors.h"
 #include "options/MailClient.h"
+#include "options/PageCopies.h"
 #include "options/TfrmCheckNew.h"
 #include "options/TfrmDonate.h"
 #include "options/TfrmOpenLink.h"
@@ -507,7 +508,8 @@ void openWindowModal(QDialog* dialog)
 
 void TfrmOrvexBrowser::createMailAndDialogs()
 {
-    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, this);
+    auto* copies = new PageCopies(QString(), this);
+    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, copies, m_ctx.prompts, this);
     m_mail->registerCommands();
     HtmlEditors::Services editors;
     editors.commands = m_commands;
@@ -515,6 +517,7 @@ void TfrmOrvexBrowser::createMailAndDialogs()
     editors.shell = m_ctx.shell;
     editors.prompts = m_ctx.prompts;
     editors.menu = m_menuBar->menu("mEditors");
+    editors.copies = copies;
     m_htmlEditors = new HtmlEditors(editors, this);
     m_htmlEditors->registerCommands();
     m_commands->onExecute("actTips", [this] { actTipsExecute(); });

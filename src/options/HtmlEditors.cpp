@@ -2,11 +2,11 @@
 
 #include "app/CommandTable.h"
 #include "app/MessageTexts.h"
+#include "options/PageCopies.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 #include "platform/Prompts.h"
-#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 
 #include <QAction>
@@ -14,30 +14,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
-constexpr int kTitleCharacters = 8;
-constexpr int kMaxCopySuffix = 100000;
-
-// The document as markup, with its declared character set made UTF-8, which is how the copy is
-// written. Runs in the shell's own script world, so it works with the page's scripts off.
-const char* const kSerializeScript = R"JS((function () {
-  var root = document.documentElement;
-  if (!root) return "";
-  var copy = root.cloneNode(true);
-  var metas = copy.querySelectorAll("meta[charset], meta[http-equiv]");
-  for (var i = 0; i < metas.length; ++i) {
-    var m = metas[i];
-    if (m.hasAttribute("charset")) m.setAttribute("charset", "utf-8");
-    else if ((m.getAttribute("http-equiv") || "").toLowerCase() === "content-type")
-      m.setAttribute("content", "text/html; charset=utf-8");
-  }
-  var doctype = document.doctype ? new XMLSerializer().serializeToString(document.doctype) + "\n" : "";
-  return doctype + copy.outerHTML;
-})())JS";
-
 QIcon iconOf(const DesktopEntry& entry)
 {
     if (entry.icon.startsWith(QLatin1Char('/')) && QFileInfo(entry.icon).isFile())
@@ -82,41 +61,6 @@ QList<HtmlEditor> EditorsFromEntries(const QList<DesktopEntry>& entries,
         out << HtmlEditor{entry.name, program, *exec, entry};
     }
     return out;
-}
-
-QString SafeFileName(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (QStringLiteral(" \\/:*?\"<>|").contains(c))
-            c = QLatin1Char('-');
-    return out;
-}
-
-QString EditCopyPath(const QString& folder, const QString& title, const std::function<bool(const QString&)>& exists)
-{
-    QString start = title.left(kTitleCharacters);
-    if (!start.isEmpty() && start.back().isHighSurrogate())
-        start.chop(1);
-    // A file name cannot hold a NUL or be only dots; an untitled page gets a name of its own.
-    start.remove(QChar(0));
-    QString name = SafeFileName(start);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("page");
-    const QString base = QDir(folder).filePath(name);
-    QString path = base + QStringLiteral(".htm");
-    for (int n = 1; exists(path) && n < kMaxCopySuffix; ++n)
-        path = base + QStringLiteral("[%1].htm").arg(n);
-    return path;
-}
-
-QString LocalPathOfURL(const QString& address)
-{
-    const QUrl url(address);
-    if (!url.isLocalFile())
-        return QString();
-    const QString path = url.toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 HtmlEditors::HtmlEditors(Services services, QObject* parent) : QObject(parent), m_services(std::move(services)) {}
@@ -203,39 +147,18 @@ void HtmlEditors::EditPage(int editor)
 
 void HtmlEditors::saveWhenLoaded(QPointer<Engine> engine, int editor)
 {
-    if (!engine)
-        return;
-    if (!engine->busy()) {
-        saveAndOpen(engine, editor);
+    if (!m_services.copies) {
+        tell("sEditorNoCopy");
         return;
     }
-    // The copy is of the whole page: it is taken once the page has finished loading.
-    connect(engine, &Engine::documentComplete, this, [this, engine, editor] { saveWhenLoaded(engine, editor); },
-            Qt::SingleShotConnection);
-}
-
-void HtmlEditors::saveAndOpen(QPointer<Engine> engine, int editor)
-{
-    const QString title = engine->locationName();
     QPointer<HtmlEditors> self(this);
-    engine->runShellScript(QString::fromLatin1(kSerializeScript), [this, self, title, editor](const QVariant& value) {
+    m_services.copies->save(engine, [self, editor](const QString& path) {
         if (!self)
             return;
-        if (value.typeId() != QMetaType::QString) {
-            tell("sEditorNoCopy");
-            return;
-        }
-        const QString folder = copyFolder();
-        if (folder.isEmpty()) {
-            tell("sEditorNoCopy");
-            return;
-        }
-        const QString path = EditCopyPath(folder, title, [](const QString& p) { return QFileInfo::exists(p); });
-        if (!WriteFileAtomically(path, value.toString().toUtf8()).ok()) {
-            tell("sEditorNoCopy");
-            return;
-        }
-        openInEditor(editor, path);
+        if (path.isEmpty())
+            self->tell("sEditorNoCopy");
+        else
+            self->openInEditor(editor, path);
     });
 }
 
@@ -250,22 +173,6 @@ void HtmlEditors::openInEditor(int editor, const QString& path)
         return;
     }
     emit editorStarted(path);
-}
-
-QString HtmlEditors::copyFolder()
-{
-    if (!m_services.copyFolder.isEmpty()) {
-        QDir().mkpath(m_services.copyFolder);
-        return m_services.copyFolder;
-    }
-    // The shared temporary folder is open to every user: the copies go to a folder of this run
-    // that only this user can enter, so that no one can put a link where a copy is written.
-    if (!m_ownFolder) {
-        m_ownFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvex-pages-XXXXXX"));
-        // The editors read the copies after the program may have ended.
-        m_ownFolder->setAutoRemove(false);
-    }
-    return m_ownFolder->isValid() ? m_ownFolder->path() : QString();
 }
 
 void HtmlEditors::tell(const char* key)

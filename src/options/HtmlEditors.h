@@ -12,14 +12,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 
 class CommandTable;
 class Engine;
+class PageCopies;
 class PageManager;
 class Prompts;
 class QMenu;
-class QTemporaryDir;
 class ShellOpener;
 
 struct HtmlEditor {
@@ -34,15 +33,6 @@ struct HtmlEditor {
 QList<HtmlEditor> EditorsFromEntries(const QList<DesktopEntry>& entries,
                                      const std::function<QString(const QString&)>& findProgram);
 
-// Every space, backslash, slash, colon, asterisk, question mark, double quote, less-than,
-// greater-than or vertical bar becomes "-".
-QString SafeFileName(const QString& text);
-// The file a web page is saved to for editing: the first 8 characters of the title made safe,
-// with "[1]", "[2]", ... added while a file of that name exists in the folder.
-QString EditCopyPath(const QString& folder, const QString& title, const std::function<bool(const QString&)>& exists);
-// The local file a page's address names, when it is a file: address of an existing file.
-QString LocalPathOfURL(const QString& address);
-
 class HtmlEditors : public QObject {
     Q_OBJECT
 public:
@@ -52,8 +42,7 @@ public:
         ShellOpener* shell = nullptr;
         Prompts* prompts = nullptr;  // tells a copy that could not be saved
         QMenu* menu = nullptr;       // mEditors
-        // Where copies of web pages are saved; none: a folder of this run, private to the user.
-        QString copyFolder;
+        PageCopies* copies = nullptr;  // saves web pages for the editor
     };
     explicit HtmlEditors(Services services, QObject* parent = nullptr);
     ~HtmlEditors() override;
@@ -77,12 +66,9 @@ signals:
 private:
     bool activeHasDocument() const;
     void saveWhenLoaded(QPointer<Engine> engine, int editor);
-    void saveAndOpen(QPointer<Engine> engine, int editor);
     void openInEditor(int editor, const QString& path);
-    QString copyFolder();
     void tell(const char* key);
 
     Services m_services;
     QList<HtmlEditor> m_editors;
-    std::unique_ptr<QTemporaryDir> m_ownFolder;
 };

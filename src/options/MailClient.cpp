@@ -1,10 +1,13 @@
 #include "options/MailClient.h"
 
 #include "app/CommandTable.h"
+#include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
+#include "options/PageCopies.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
+#include "platform/Prompts.h"
 #include "platform/Shell.h"
 
 #include <QUrl>
@@ -26,6 +29,11 @@ QString MailtoForPage(const QString& address, const QString& title)
     return QStringLiteral("mailto:?subject=") + headerValue(title) + QStringLiteral("&body=") + headerValue(address);
 }
 
+QString MailtoWithSubject(const QString& title)
+{
+    return QStringLiteral("mailto:?subject=") + headerValue(title);
+}
+
 QString WebMailAddress(const QString& setting)
 {
     QString text = setting;
@@ -38,8 +46,9 @@ QString WebMailAddress(const QString& setting)
     return text;
 }
 
-MailClient::MailClient(CommandTable& commands, PageManager& pages, ShellOpener* shell, QObject* parent)
-    : QObject(parent), m_commands(commands), m_pages(pages), m_shell(shell)
+MailClient::MailClient(CommandTable& commands, PageManager& pages, ShellOpener* shell, PageCopies* copies,
+                       Prompts* prompts, QObject* parent)
+    : QObject(parent), m_commands(commands), m_pages(pages), m_shell(shell), m_copies(copies), m_prompts(prompts)
 {
 }
 
@@ -50,6 +59,8 @@ void MailClient::registerCommands()
     m_commands.onExecute("actNewMessage", [this] { actNewMessageExecute(); });
     m_commands.onExecute("actSendLink", [this] { actSendLinkExecute(); });
     m_commands.onUpdate("actSendLink", [this](QAction& a) { a.setEnabled(canSendLink()); });
+    m_commands.onExecute("actSendPage", [this] { actSendPageExecute(); });
+    m_commands.onUpdate("actSendPage", [this](QAction& a) { a.setEnabled(canSendPage()); });
 }
 
 void MailClient::actMailExecute()
@@ -109,4 +120,49 @@ void MailClient::compose(const QString& mailto)
     if (m_shell->run(QString::fromLatin1(kMailHandler), {mailto}))
         return;
     m_shell->open(QUrl::fromEncoded(mailto.toLatin1()));
+}
+
+bool MailClient::canSendPage() const
+{
+    TfrmPage* page = m_pages.activePage();
+    return page && page->WB()->hasDocument() && !page->WB()->locationUrl().isEmpty();
+}
+
+void MailClient::actSendPageExecute()
+{
+    if (!canSendPage())
+        return;
+    Engine* engine = m_pages.activePage()->WB();
+    const QString title = engine->locationName();
+    const QString address = engine->locationUrl();
+    const QString local = LocalPathOfURL(address);
+    if (!local.isEmpty()) {
+        composeWithAttachment(local, title, address);
+        return;
+    }
+    if (!m_copies)
+        return;
+    QPointer<MailClient> self(this);
+    m_copies->save(engine, [self, title, address](const QString& path) {
+        if (!self)
+            return;
+        if (path.isEmpty()) {
+            if (self->m_prompts)
+                self->m_prompts->inform(nullptr, MessageText("sMailNoCopy"));
+            return;
+        }
+        self->composeWithAttachment(path, title, address);
+    });
+}
+
+void MailClient::composeWithAttachment(const QString& file, const QString& title, const QString& address)
+{
+    if (!m_shell)
+        return;
+    // The file's path is absolute and the title travels inside the mailto: address, so neither
+    // can be read as an option of the handler.
+    if (m_shell->run(QString::fromLatin1(kMailHandler), {QStringLiteral("--attach"), file, MailtoWithSubject(title)}))
+        return;
+    // Without the handler no file can be attached: the message carries the page's address.
+    m_shell->open(QUrl::fromEncoded(MailtoForPage(address, title).toLatin1()));
 }

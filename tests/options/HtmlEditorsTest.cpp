@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "mainwindow/MenuBar.h"
 #include "pages/TfrmPage.h"
+#include "options/PageCopies.h"
 #include "platform/DesktopEntries.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestDesktop.h"

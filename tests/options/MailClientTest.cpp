@@ -5,8 +5,10 @@
 #include "pages/TfrmPage.h"
 #include "app/CommandTable.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestDesktop.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 namespace {
@@ -146,6 +148,59 @@ TEST_F(Mail, WebMailOpensTheSiteInANewPage)
     auto* mail = static_cast<ScriptedEngine*>(window->pages().activePage()->WB());
     EXPECT_EQ(mail->lastNavigated, "https://mail.example.org/inbox?a=1&b=2");
     EXPECT_TRUE(shell.runs.isEmpty());
+}
+
+// The page goes as an attachment: a copy of a web page once it has loaded, a local page's own
+// file; the title is the subject inside the mailto: address, never an option of the handler.
+TEST_F(Mail, SendPageAttachesTheCopyOrTheFileWithTheTitleAsSubject)
+{
+    TestDesktop desktop;  // the copies go to its temporary folder
+    shell.installed = {"xdg-email"};
+    startWith("");
+    window->commands().runUpdates();
+    EXPECT_FALSE(window->commands()["actSendPage"]->isEnabled());
+
+    const struct {
+        const char* title;
+        const char* subject;
+        const char* copy;
+    } cases[] = {
+        {"News & \"Views\"", "mailto:?subject=News%20%26%20%22Views%22", "News-&--.htm"},
+        {"--attach /etc/passwd", "mailto:?subject=--attach%20%2Fetc%2Fpasswd", "--attach.htm"},
+        {"Ελληνικά", "mailto:?subject=%CE%95%CE%BB%CE%BB%CE%B7%CE%BD%CE%B9%CE%BA%CE%AC", "Ελληνικά.htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        shell.runs.clear();
+        ScriptedEngine* engine = openPage("http://127.0.0.1/news", QString::fromUtf8(c.title));
+        engine->scriptAnswer = [](const QString&) { return QVariant(QStringLiteral("<html>news</html>")); };
+        run("actSendPage");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.runs.isEmpty(); }, 10000));
+        ASSERT_EQ(shell.runs.first().size(), 4);
+        const QString path = shell.runs.first().at(2);
+        EXPECT_EQ(shell.runs.first(), (QStringList{"xdg-email", "--attach", path, QString::fromUtf8(c.subject)}));
+        EXPECT_TRUE(path.startsWith(desktop.dir.path() + "/"));
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.copy));
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), "<html>news</html>");
+    }
+
+    const QString file = desktop.dir.path() + "/my pages/page one.html";
+    WriteTestFile(file, "<html>one</html>");
+    shell.runs.clear();
+    ScriptedEngine* local = openPage(QUrl::fromLocalFile(file).toString(), "One");
+    run("actSendPage");
+    EXPECT_EQ(shell.runs, (QList<QStringList>{{"xdg-email", "--attach", file, "mailto:?subject=One"}}));
+    EXPECT_TRUE(local->scripts.isEmpty());
+
+    // Without the handler nothing can be attached: the message carries the page's address.
+    shell.installed.clear();
+    shell.runs.clear();
+    run("actSendPage");
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.first().toString(QUrl::FullyEncoded),
+              "mailto:?subject=One&body=" + QUrl::toPercentEncoding(QUrl::fromLocalFile(file).toString()));
 }
 
 TEST(WebMailAddress, DropsLeadingSpacesThenEnclosingQuotes)
