@@ -4,6 +4,7 @@
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/FileDialogs.h"
+#include "platform/Shell.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,7 +120,13 @@ void TfrmOpenLink::openLink(Qt::KeyboardModifiers held)
     const QString typed = cbLink->currentText();
     if (typed.trimmed().isEmpty() || !m_services.pages)
         return;
-    const QString address = m_services.complete ? m_services.complete(typed, held) : typed;
+    QString address = m_services.complete ? m_services.complete(typed, held) : typed;
+    // An Internet shortcut (the Browse dialog offers them) opens the address it holds.
+    if (address.endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && QFileInfo(address).isFile()) {
+        const QString target = ReadInternetShortcut(address);
+        if (!target.isEmpty())
+            address = target;
+    }
     if (address.isEmpty())
         return;
     if (m_services.recordTyped)

@@ -255,6 +255,19 @@ TEST_F(OpenLink, BrowseTakesTheChosenFile)
     EXPECT_EQ(dialog->findChild<QComboBox*>("cbLink")->currentText(), "/home/user/my page.html");
     QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     EXPECT_EQ(active()->lastNavigated, "/home/user/my page.html");
+
+    // An Internet shortcut opens the address it holds.
+    const QString shortcut = profile.root() + "/Some Link.url";
+    QFile file(shortcut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[InternetShortcut]\r\nURL=http://127.0.0.1/held?x=1\r\n");
+    file.close();
+    dialogs.openAnswers.push_back({shortcut});
+    letPendingWorkRun();
+    dialog = openDialog();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnBrowse"), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    EXPECT_EQ(active()->lastNavigated, "http://127.0.0.1/held?x=1");
 }
 
 }  // namespace
