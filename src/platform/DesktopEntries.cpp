@@ -40,26 +40,33 @@ QString unescapeValue(QStringView value)
     return out;
 }
 
-// A list value: entries end at ";" (an escaped "\;" belongs to the entry); empty entries go.
+// A list value: entries end at ";" (an escaped "\;" belongs to the entry); an entry is
+// trimmed once unescaped (an escaped space or tab at its edge is no part of a type or an id),
+// and empty entries go.
 QStringList listValue(QStringView value)
 {
     QStringList out;
     QString current;
+    const auto end = [&] {
+        const QString item = unescapeValue(current).trimmed();
+        if (!item.isEmpty())
+            out << item;
+        current.clear();
+    };
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char(';')) {
-            current += QLatin1Char(';');
-            ++i;
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            // "\;" is a ";" of the entry; any other escape pair is the string escapes' to read.
+            if (value.at(i + 1) != QLatin1Char(';'))
+                current += c;
+            current += value.at(++i);
         } else if (c == QLatin1Char(';')) {
-            if (!current.trimmed().isEmpty())
-                out << unescapeValue(current.trimmed());
-            current.clear();
+            end();
         } else {
             current += c;
         }
     }
-    if (!current.trimmed().isEmpty())
-        out << unescapeValue(current.trimmed());
+    end();
     return out;
 }
 

@@ -121,10 +121,10 @@ TEST(HtmlEditorArguments, DesktopEntryValuesAreUnescapedOnce)
 {
     const std::optional<DesktopEntry> e = ParseDesktopEntry(
         "# comment\n[Other]\nName=Not this\n[Desktop Entry]\nName=First\\sname\nName=Second\nExec=ed \"a\\\\\\\\b\" %f\n"
-        "MimeType=text/html;a\\;b;;\nCategories=Development;TextEditor\n[Desktop Action New]\nName=Action\n");
+        "MimeType=text/html;a\\;b;;c\\\\;\\t d \\s;\nCategories=Development;TextEditor\n[Desktop Action New]\nName=Action\n");
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->name, "First name");
-    EXPECT_EQ(e->mimeTypes, (QStringList{"text/html", "a;b"}));
+    EXPECT_EQ(e->mimeTypes, (QStringList{"text/html", "a;b", "c\\", "d"}));
     EXPECT_EQ(e->categories, (QStringList{"Development", "TextEditor"}));
     EXPECT_EQ(SplitExecLine(e->exec), (QStringList{"ed", "a\\b", "%f"}));
     EXPECT_FALSE(ParseDesktopEntry("[Desktop Action New]\nName=x\n").has_value());
