@@ -1,5 +1,5 @@
 // The desktop's lists of programs: desktop entries (".desktop" files) and the associations of
-// file types with them (mimeapps.list), as the freedesktop specifications lay them out. The
+// file types with them (mimeapps.list), as the freedesktop standards lay them out. The
 // files are outside data: read bounded, a damaged file or line is passed over.
 #pragma once
 
@@ -61,7 +61,7 @@ struct XdgFolders {
     QString dataHome;
     QStringList dataDirs;
     QStringList desktops;  // XDG_CURRENT_DESKTOP, lower-cased, for "<desktop>-mimeapps.list"
-    // From the environment, with the specification's defaults under `home`.
+    // From the environment, with the XDG base-directory defaults under `home`.
     static XdgFolders fromEnvironment(const QString& home);
 };
 
