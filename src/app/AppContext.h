@@ -57,6 +57,9 @@ struct AppContext {
     // leaves the proxy alone and those stores uncleared.
     ProxyRouting* proxy = nullptr;
     BrowsingData* browsingData = nullptr;
+    // Whether the start-up opens the windows it may open by itself (the tips, the donation
+    // reminder); tests of other behaviour leave them closed.
+    bool startupWindows = true;
 };
 
 // The profile folder: "Orvex Browser" inside the user's data folder, created when missing;

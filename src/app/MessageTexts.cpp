@@ -47,6 +47,21 @@ QHash<QString, QString>& texts()
         {"sProxyNotAdded", "\"%1\" is not added: %2."},
         {"scfmClearProxies", "Are you sure you want to clear proxy list?"},
         // Internet Options, until the options dialog has the engine's pages.
+        // Mail, HTML editors and the check for a new version.
+        {"sEditorNoCopy", "The page could not be saved for the HTML editor."},
+        {"sEditorNotStarted", "The HTML editor could not be started."},
+        {"sMailNoCopy", "The page could not be saved to send it by mail."},
+        {"sCheckingNew", "Checking for new version..."},
+        {"sLatestVersion", "You are using the latest version of Orvex Browser."},
+        {"sFailDLVer", "Failed to download information of the new version."},
+        {"sCaptionOK", "OK"},
+        {"sCaptionNo", "No"},
+        {"sCaptionClose", "Close"},
+        {"sVersionNoAnswer", "The version page did not answer within %1 seconds."},
+        {"sVersionHttpError", "The version page answered with the error %1."},
+        {"sVersionUnreachable", "The version page could not be reached: %1"},
+        {"sVersionNoNumber", "The version page does not hold a version number."},
+        {"sVersionTooLarge", "The version number on the version page is too large to be read."},
         {"sEngineOptionsLater",
          "The settings of the web engine (connections, cookies, cache) will be part of Orvex Browser Options. "
          "This version does not have them yet."},

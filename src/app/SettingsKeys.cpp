@@ -135,6 +135,8 @@ constexpr std::array kKeys{
     SettingKey{"LinksFolderName", F::Text, "Links"},
     // Working offline: the program's own state, read at creation.
     SettingKey{"WorkOffline", F::Bool, "no"},
+    // The check for a new version: the page on the maker's site that holds the newest version's number.
+    SettingKey{"VersionPage", F::Text, "https://orvex-browser.org/update/version.htm"},
 };
 
 SettingDefaultsContext& context()

@@ -229,6 +229,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     WebEngineFactory engines(engineProfile);
     ctx.engines = &engines;
     ctx.shell = &shell;
+    ctx.startupWindows = hooks.startupWindows;
     ctx.downloads = &engineProfile.downloads();
     // What the browsing history forgets, the engine's link colouring forgets too.
     EngineVisitedLinks visitedLinks(engineProfile.profile());

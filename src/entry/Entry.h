@@ -15,6 +15,8 @@ struct EntryHooks {
     // Shows what the user must know about this start (no hand-over to a running instance, or a
     // running instance that does not answer); without it, a message box shows it.
     std::function<void(const QString&)> startNotice;
+    // Whether the start-up may open the tips and the donation reminder by itself.
+    bool startupWindows = true;
 };
 
 int BrowserMain(int argc, char** argv, const EntryHooks& hooks = {});

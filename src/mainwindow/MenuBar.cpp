@@ -26,7 +26,7 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     items(file, {"actOpen", "actOpenLink"});
     sub(file, "actRecents", "mRecents");
     items(file, {"actSave", _, "actClose", "actCloseAll", "actCloseExcept", "actCloseChecked", _, "actOffline",
-                 "actProperties", _, "actPageSetup", "actPrintPreview", "actPrintDlg", _, "actSendLink"});
+                 "actProperties", _, "actPageSetup", "actPrintPreview", "actPrintDlg", _, "actSendLink", "actSendPage"});
     QMenu* importExport = sub(file, "actDummyImportExport", "mImportExport");
     items(importExport, {"actImportFavorites", "actImportGroups", _, "actExportFavorites"});
     items(file, {_, "actSaveExit", "actExit"});
@@ -64,7 +64,7 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
 
     QMenu* tools = top("actMTools", "mTools");
     QMenu* mail = sub(tools, "actMailMenu", "mMail");
-    items(mail, {"actSendLink", _, "actReadMail"});
+    items(mail, {"actNewMessage", "actSendLink", "actSendPage", _, "actReadMail"});
     // The web-mail item stands for the Mail command in this menu alone: hiding it leaves the
     // toolbar's Mail button alone.
     if (QAction* mailCommand = m_commands.action(QStringLiteral("actMail"))) {

@@ -109,7 +109,10 @@ const CommandRow kRows[] = {
     {"actEnableScripts", "Enable Scripts", "", "", "", 0, 0, true},
     {"actEnableJavaApplets", "Enable Java Applets", "", "", "", 0, 0, true},
     {"actInternetOptions", "Internet Options...", "", "", "", 0, 0, false},
-    {"actEditors", "Edit", "Edit the page in an HTML editor", "", "accessories-text-editor", 0, 0, false},
+    {"actEditors", "HTML Editor", "HTML Editor", "", "accessories-text-editor", 0, 0, false},
+    // Mail: a new message with the desktop's mail program.
+    {"actNewMessage", "New Message...", "Write a new mail message", "", "mail-message-new", 0, 0, false},
+    {"actSendPage", "Send Page...", "Send the page by mail", "", "", 0, 0, false},
 
     // Help
     {"actHelp", "Help", "Read the help", "F1", "help-contents", 0, 0, false},

@@ -44,6 +44,15 @@
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/WindowTray.h"
 #include "options/TfrmAbout.h"
+// Mail, HTML editors and the small dialogs.
+#include "finding/AddressCompletion.h"
+#include "options/HtmlEditors.h"
+#include "options/MailClient.h"
+#include "options/PageCopies.h"
+#include "options/TfrmCheckNew.h"
+#include "options/TfrmDonate.h"
+#include "options/TfrmOpenLink.h"
+#include "options/TfrmTips.h"
 #include "pages/AutoRefresh.h"
 #include "pages/PageArrangement.h"
 #include "pages/PageManager.h"
@@ -66,6 +75,7 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -287,6 +297,7 @@ void TfrmOrvexBrowser::createCommands()
         TfrmAbout about({}, this);
         about.exec();
     });
+    createMailAndDialogs();
 
     // This run's downloads, from the Tools menu, when the engine keeps any.
     if (m_ctx.downloads) {
@@ -518,6 +529,85 @@ void TfrmOrvexBrowser::createPrivacyCleaners()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Mail, the HTML editors and the small dialogs
+
+namespace {
+// The small windows open without holding up the caller and go when they close.
+void openWindowModal(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+}  // namespace
+
+void TfrmOrvexBrowser::createMailAndDialogs()
+{
+    auto* copies = new PageCopies(QString(), this);
+    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, copies, m_ctx.prompts, this);
+    m_mail->registerCommands();
+    HtmlEditors::Services editors;
+    editors.commands = m_commands;
+    editors.pages = m_pages;
+    editors.shell = m_ctx.shell;
+    editors.prompts = m_ctx.prompts;
+    editors.menu = m_menuBar->menu("mEditors");
+    editors.copies = copies;
+    m_htmlEditors = new HtmlEditors(editors, this);
+    m_htmlEditors->registerCommands();
+    m_commands->onExecute("actTips", [this] { actTipsExecute(); });
+    m_commands->onExecute("actCheckNew", [this] { actCheckNewExecute(); });
+    m_commands->onExecute("actOpenLink", [this] { actOpenLinkExecute(); });
+    m_commands->onExecute("actDonate", [this] { actDonateExecute(); });
+}
+
+void TfrmOrvexBrowser::actTipsExecute()
+{
+    openWindowModal(new TfrmTips(m_ctx.languageFile, this));
+}
+
+void TfrmOrvexBrowser::actCheckNewExecute()
+{
+    const auto openInFront = [this](const QString& address) { m_pages->CreatePage(false, true)->NavigatePage(address); };
+    openWindowModal(new TfrmCheckNew(ReadSetting("VersionPage"), openInFront, TfrmCheckNew::kDefaultTimeoutMs, this));
+}
+
+void TfrmOrvexBrowser::actOpenLinkExecute()
+{
+    TfrmOpenLink::Services link;
+    link.pages = m_pages;
+    link.dialogs = m_ctx.dialogs;
+    link.typedAddresses = [this] { return m_address->typedAddresses(); };
+    link.suggestions = [this](const QString& typed) {
+        return AddressSuggestions(typed, m_address->typedAddresses() + m_urlHistory->suggestions(typed, 16), 16);
+    };
+    link.complete = [](const QString& text, Qt::KeyboardModifiers held) {
+        return ExpandHomeFolder(CompleteTypedAddress(text, held), QDir::homePath());
+    };
+    link.recordTyped = [this](const QString& address) {
+        const TypedAddresses typed(m_ctx.registry);
+        typed.save(WithAddressOnTop(typed.load(), address, TypedAddresses::kMaxEntries));
+        m_address->reloadTypedAddresses();
+    };
+    openWindowModal(new TfrmOpenLink(link, this));
+}
+
+void TfrmOrvexBrowser::actDonateExecute()
+{
+    const auto openInFront = [this](const QString& address) { m_pages->CreatePage(false, true)->NavigatePage(address); };
+    openWindowModal(new TfrmDonate(openInFront, this));
+}
+
+void TfrmOrvexBrowser::runDonationReminder()
+{
+    const DonationReminder next = NextDonationReminder(ReadSetting("ShowDonations"), ReadSetting("DFlag"),
+                                                       ReadSetting("DonateVerion"), QString::fromLatin1(kVersionText));
+    WriteSetting("DFlag", next.dFlag);
+    WriteSetting("DonateVerion", next.donateVersion);
+    if (next.show && m_ctx.startupWindows)
+        actDonateExecute();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Start-up, on the first tick after creation
 
 void TfrmOrvexBrowser::TimerInitTimer()
@@ -559,6 +649,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_urlHistory->expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
         [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
+        [this] { m_htmlEditors->BuildEditorsMenu(); },
         [this] { m_engineOptions->RegisterUserAgentToken(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
@@ -572,13 +663,16 @@ void TfrmOrvexBrowser::TimerInitTimer()
                 m_ctx.splash = nullptr;
             }
         },
-        // The tips of the day arrive later; a new version shows them again.
-        [] {
+        // The tips of the day; a new version shows them again.
+        [this] {
             if (ReadBool(Key::ShowTips) || ReadSetting(Key::TipVersion, QString()) != QLatin1String("2.0")) {
                 WriteSetting(Key::ShowTips, "yes");
                 WriteSetting(Key::TipVersion, "2.0");
+                if (m_ctx.startupWindows)
+                    actTipsExecute();
             }
         },
+        [this] { runDonationReminder(); },
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
         // The side panel after the first pages: what it lists is not needed for them.
         [this] { m_side->RestoreAtStartup(); },

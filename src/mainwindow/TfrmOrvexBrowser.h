@@ -55,6 +55,9 @@ class OfflineMode;
 class EngineOptions;
 // Skins
 class Skins;
+// Mail, HTML editors and the small dialogs.
+class MailClient;
+class HtmlEditors;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -137,6 +140,9 @@ public:
     EngineOptions& engineOptions() const { return *m_engineOptions; }
     // The skins: the themes, the docks' pictures and the colour of the bars' texts.
     Skins& skins() const { return *m_skins; }
+    // Mail and the page's markup (source view, HTML editors).
+    MailClient& mail() const { return *m_mail; }
+    HtmlEditors& htmlEditors() const { return *m_htmlEditors; }
 
 signals:
     void startupCompleted();
@@ -164,6 +170,13 @@ private:
     void LoadSettings();
     void openHandedOverTexts();
     void createPrivacyCleaners();
+    // Mail, the editors and the small dialogs.
+    void createMailAndDialogs();
+    void actTipsExecute();
+    void actCheckNewExecute();
+    void actOpenLinkExecute();
+    void actDonateExecute();
+    void runDonationReminder();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
@@ -211,6 +224,8 @@ private:
     EngineOptions* m_engineOptions = nullptr;
     // Skins
     Skins* m_skins = nullptr;
+    MailClient* m_mail = nullptr;
+    HtmlEditors* m_htmlEditors = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

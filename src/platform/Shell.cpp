@@ -4,6 +4,9 @@
 #include "platform/TextLines.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 QString ReadInternetShortcut(const QString& path)
 {
@@ -68,4 +71,26 @@ ToolResult RunTool(const QString& program, const QStringList& arguments, const Q
     result.ran = process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
     return result;
+}
+
+QString FindProgram(const QString& program)
+{
+    if (program.isEmpty())
+        return QString();
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        if (!info.isAbsolute())
+            return QString();
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(program);
+}
+
+bool DesktopShell::run(const QString& program, const QStringList& arguments)
+{
+    // Started by its full path, so that a name beginning with "-" is never read as an option.
+    const QString path = FindProgram(program);
+    if (path.isEmpty())
+        return false;
+    return QProcess::startDetached(path, arguments);
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The address an Internet-shortcut file points to; empty when it cannot be read (a file that is
@@ -16,11 +17,22 @@ class ShellOpener {
 public:
     virtual ~ShellOpener() = default;
     virtual bool open(const QUrl& url) = 0;
+    // Other programs (the mail program, HTML editors) are started with an argument list, never
+    // a command line through a shell: each argument reaches the program as it is. False when the
+    // program is not found or does not start.
+    virtual bool run(const QString& program, const QStringList& arguments)
+    {
+        Q_UNUSED(program);
+        Q_UNUSED(arguments);
+        return false;
+    }
 };
 
 class DesktopShell : public ShellOpener {
 public:
     bool open(const QUrl& url) override;
+    // A bare name is looked up in PATH; a path must name an executable file.
+    bool run(const QString& program, const QStringList& arguments) override;
 };
 
 // Desktop tools run to their end (the file-type tools): the program and an argument list, never
@@ -35,3 +47,6 @@ struct ToolResult {
 };
 ToolResult RunTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
                    int timeoutMs = 10000);
+// The executable a program name or path stands for: an absolute path as it is when it names an
+// executable regular file, a bare name looked up in PATH; empty when there is none.
+QString FindProgram(const QString& program);

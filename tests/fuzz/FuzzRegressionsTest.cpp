@@ -38,6 +38,8 @@ const Target kTargets[] = {
     {"EarlierHandlers", FuzzEarlierHandlers}, {"MimeAppsList", FuzzMimeAppsList},
     // Skin files.
     {"SkinFile", FuzzSkinFile},
+    // The desktop's programs and the version page.
+    {"DesktopEntry", FuzzDesktopEntry},       {"VersionPage", FuzzVersionPage},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

@@ -12,7 +12,8 @@
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
 // exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
 // message box is answered so at once. What the start tells the user about the instance is
-// printed as "NOTICE:<text>" instead of shown. A first instance prints "LISTENING" once later
+// printed as "NOTICE:<text>" instead of shown. The start-up opens the tips and the donation
+// reminder only with ORVEX_HOST_STARTUP_WINDOWS=1. A first instance prints "LISTENING" once later
 // starts can reach it; with ORVEX_HOST_HOLD_BEFORE_WINDOW=1 it then waits, before its main
 // window exists, until a line "GO" on standard input.
 #include "app/CommandTable.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
 {
     EntryHooks hooks;
     hooks.startNotice = [](const QString& text) { say("NOTICE:" + text); };
+    // The tips and the donation reminder stay closed unless the test asks for them.
+    hooks.startupWindows = qgetenv("ORVEX_HOST_STARTUP_WINDOWS") == "1";
     hooks.listening = [] {
         say("LISTENING");
         if (qEnvironmentVariableIntValue("ORVEX_HOST_HOLD_BEFORE_WINDOW") != 1)

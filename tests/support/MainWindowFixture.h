@@ -35,6 +35,8 @@ protected:
         ctx.engines = &engines;
         ctx.shell = &shell;
         ctx.trayAvailable = [this] { return trayAvailable; };
+        // The tips and the donation reminder stay closed unless a test opens them.
+        ctx.startupWindows = false;
         SettingDefaultsContext defaults;
         defaults.programFolder = ctx.programFolder;
         defaults.screenSize = QGuiApplication::primaryScreen()->size();
