@@ -37,7 +37,6 @@ ProxyMenu::ProxyMenu(CommandTable& commands, QMenu* mProxy, Prompts& prompts, Pr
     m_ie->setChecked(true);
     m_commands.onExecute("actIEConnection", [this] { actIEConnectionExecute(); });
     m_commands.onExecute("actCNTDirect", [this] { actCNTDirectExecute(); });
-    m_commands.onExecute("actCustomizeProxy", [this] { actCustomizeProxyExecute(); });
 }
 
 void ProxyMenu::LoadSettings()
