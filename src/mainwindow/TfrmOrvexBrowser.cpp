@@ -232,7 +232,6 @@ void TfrmOrvexBrowser::createCommands()
     // Proxy switching and privacy cleaning.
     m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
                             this, this);
-    m_proxy->setFileDialogs(m_ctx.dialogs);
     createPrivacyCleaners();
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);

@@ -11,8 +11,6 @@
 #include "options/TfrmOptions.h"
 #include "platform/ProxyRouting.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

@@ -13,6 +13,7 @@
 #include "finding/TypedAddresses.h"
 #include "finding/WebSearch.h"
 #include "mainwindow/HomeMenu.h"
+#include "mainwindow/SideSplitter.h"
 #include "options/TfrmOptions.h"
 #include "pages/PopupBlocker.h"
 #include "pages/RecentPages.h"
@@ -169,8 +170,13 @@ TEST_F(OptionsDialogTest, EachCategoryIsWrittenByOkAndTakenUpAndCancelWritesNoth
          [](TfrmOrvexBrowser& w) {
              return w.webSearch().parameters().server == "www.google.de" && w.webSearch().parameters().language == 27;
          }},
-        {TfrmOptions::Miscellaneous, "no Go button", box("cbShowGoBtn", false), {{"OButton1", "no"}},
-         [](TfrmOrvexBrowser& w) { return !w.options().goButton; }},
+        {TfrmOptions::Miscellaneous, "no Go button, and the splitter stays with the side bar closed",
+         [&](QWidget& d) {
+             box("cbShowGoBtn", false)(d);
+             box("cbHideSplitter", false)(d);
+         },
+         {{"OButton1", "no"}, {"HideSplitter", "no"}},
+         [](TfrmOrvexBrowser& w) { return !w.options().goButton && w.dfsSplitter().shown(); }},
         {TfrmOptions::Exiting, "save at exit", box("chbSaveExit", true), {{"ActionWhenExit", "1"}},
          [](TfrmOrvexBrowser&) { return ReadInt("ActionWhenExit") == 1; }},
     };
@@ -259,6 +265,91 @@ TEST_F(OptionsDialogTest, ApplyKeepsTheDialogOpenAndCancelAfterItKeepsWhatItWrot
     closeWith("btnCancel");
     EXPECT_EQ(settingsFile(), applied);
     EXPECT_TRUE(window->options().newAddress);
+}
+
+TEST_F(OptionsDialogTest, OneChoiceGroupsShowTheStoredNumberAndWithNoneChosenWriteNothing)
+{
+    // Numbers no choice has: nothing is chosen, and OK keeps them.
+    writeSettingsFile(QByteArray(kHead) + "DefaultNewPage=7\r\nStartupMode=9\r\n\r\n");
+    start();
+    open();
+    for (const char* name : {"chbNBlank", "chbNCurrent", "chbNHomePage"})
+        EXPECT_FALSE(get<QRadioButton>(name)->isChecked()) << name;
+    EXPECT_EQ(get<QComboBox>("cbHPMode")->currentIndex(), -1);
+    EXPECT_TRUE(get<QRadioButton>("chbExitDirectly")->isChecked());
+    closeWith("btnOK");
+    EXPECT_EQ(fileValue("DefaultNewPage"), "7");
+    EXPECT_EQ(fileValue("StartupMode"), "9");
+    EXPECT_EQ(fileValue("ActionWhenExit"), "2");
+
+    open();
+    get<QRadioButton>("chbNHomePage")->setChecked(true);
+    get<QComboBox>("cbHPMode")->setCurrentIndex(3);
+    closeWith("btnOK");
+    EXPECT_EQ(fileValue("DefaultNewPage"), "2");
+    EXPECT_EQ(fileValue("StartupMode"), "3");
+}
+
+TEST_F(OptionsDialogTest, TheMailChoiceIsShownFromTheTwoKeysAndItsBoxesFollowIt)
+{
+    struct Case {
+        const char* program;
+        const char* client;
+        const char* chosen;
+        const char* inProgram;
+        const char* inWebMail;
+    };
+    const Case cases[] = {
+        {"yes", "msimn.exe", "chbOExpress", "", ""},
+        {"yes", "/usr/bin/mailer", "chbEMailProgram", "/usr/bin/mailer", ""},
+        {"no", "https://mail.example/", "chbWebMail", "", "https://mail.example/"},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        WriteSetting("ProgramEMailClient", c.program);
+        WriteSetting("EMailClient", c.client);
+        open();
+        EXPECT_TRUE(get<QRadioButton>(c.chosen)->isChecked());
+        EXPECT_EQ(get<QLineEdit>("edtEmailProgram")->text(), c.inProgram);
+        EXPECT_EQ(get<QLineEdit>("edtWebMail")->text(), c.inWebMail);
+        EXPECT_EQ(get<QLineEdit>("edtEmailProgram")->isEnabled(), QString(c.chosen) == "chbEMailProgram");
+        EXPECT_EQ(get<QPushButton>("btnEMailProgram")->isEnabled(), QString(c.chosen) == "chbEMailProgram");
+        EXPECT_EQ(get<QLineEdit>("edtWebMail")->isEnabled(), QString(c.chosen) == "chbWebMail");
+        closeWith("btnCancel");
+    }
+    // Choosing another empties the box that goes out of use; the choice is written by OK.
+    open();
+    get<QRadioButton>("chbEMailProgram")->click();
+    EXPECT_TRUE(get<QLineEdit>("edtEmailProgram")->isEnabled());
+    EXPECT_EQ(get<QLineEdit>("edtWebMail")->text(), "");
+    dialogs.openAnswers.push_back({"/opt/mail/bin/mail"});
+    click("btnEMailProgram");
+    EXPECT_EQ(get<QLineEdit>("edtEmailProgram")->text(), "/opt/mail/bin/mail");
+    closeWith("btnOK");
+    EXPECT_EQ(fileValue("ProgramEMailClient"), "yes");
+    EXPECT_EQ(fileValue("EMailClient"), "/opt/mail/bin/mail");
+    EXPECT_TRUE(window->options().mailProgram);
+}
+
+TEST_F(OptionsDialogTest, TrayAndStartupModeControlsAreEnabledByTheirBoxes)
+{
+    writeSettingsFile(QByteArray(kHead) + "EnableTrayIcon=no\r\nStartsWithExtraHomePage=no\r\n\r\n");
+    start();
+    open();
+    const char* trayBoxes[] = {"chbMinimizeToTray", "chbCloseToTray", "chbShowInTaskBar"};
+    for (const char* name : trayBoxes)
+        EXPECT_FALSE(get<QCheckBox>(name)->isEnabled()) << name;
+    EXPECT_FALSE(get<QComboBox>("cbHPMode")->isEnabled());
+    EXPECT_FALSE(get<QLabel>("lblHPMode")->isEnabled());
+    get<QCheckBox>("chbEnableTrayIcon")->click();
+    get<QCheckBox>("chbStartsWithExtraHomePage")->click();
+    for (const char* name : trayBoxes)
+        EXPECT_TRUE(get<QCheckBox>(name)->isEnabled()) << name;
+    EXPECT_TRUE(get<QComboBox>("cbHPMode")->isEnabled());
+    closeWith("btnOK");
+    EXPECT_TRUE(window->options().trayIcon);
+    EXPECT_TRUE(window->options().startsWithExtraHomePage);
 }
 
 // ---------------------------------------------------------------------------------------------
