@@ -637,6 +637,50 @@ TEST_F(OptionsDialogTest, WithoutARegistrationTheFileTypeBoxesAreDisabled)
     closeWith("btnOK");
 }
 
+TEST_F(OptionsDialogTest, OkWithNoProxyCheckedStoresTheEmptyChoiceAlsoAfterConnectDirectly)
+{
+    WriteFileBytes(profile.file("proxies.dat"), CrLfLines({"p.example:3128"}));
+    start();
+    window->commands().runUpdates();
+    window->commands()["actCNTDirect"]->trigger();
+    ASSERT_EQ(ReadSetting("Proxy"), "CNTDIRECT");
+    open("actCustomizeProxy");
+    EXPECT_EQ(get<QTreeWidget>("lvProxy")->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    closeWith("btnOK");
+    EXPECT_EQ(fileValue("Proxy"), "");
+    EXPECT_EQ(window->proxyMenu().currentProxy(), "");
+    EXPECT_TRUE(window->commands()["actIEConnection"]->isChecked());
+}
+
+TEST_F(OptionsDialogTest, TheDialogIsTranslatedOnceBeforeItsFirstCategoryShowsAndTheProxyHeadersFollowTheLabels)
+{
+    start();
+    int translations = 0;
+    TfrmOptions::Services services;
+    services.host = window.get();
+    services.prompts = &prompts;
+    services.registry = registry.get();
+    services.profileFolder = profile.folder();
+    services.translate = [&translations](QWidget& form) {
+        ++translations;
+        form.findChild<QLabel*>("lblPServer")->setText("Adresse:");
+        form.findChild<QLabel*>("lblPPort")->setText("Anschluss:");
+        form.findChild<QListWidget*>("lvOptions")->item(TfrmOptions::ProxyServer)->setText("Proxyserver");
+    };
+    TfrmOptions dialog(services, window.get());
+    dialog.StartCategory = TfrmOptions::ProxyServer;
+    EXPECT_EQ(translations, 0);
+    dialog.show();
+    EXPECT_EQ(translations, 1);
+    EXPECT_EQ(control<QLabel>(&dialog, "pnlCaption")->text(), "  Proxyserver");
+    const QTreeWidgetItem* header = control<QTreeWidget>(&dialog, "lvProxy")->headerItem();
+    EXPECT_EQ(header->text(0), "Adresse:");
+    EXPECT_EQ(header->text(1), "Anschluss:");
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(translations, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The keyboard
 
