@@ -46,6 +46,12 @@ QHash<QString, QString>& texts()
         {"sRecordsNotCleared", "These records could not be cleared: %1."},
         {"sProxyNotAdded", "\"%1\" is not added: %2."},
         {"scfmClearProxies", "Are you sure you want to clear proxy list?"},
+        // The options dialog
+        {"scfmClearHomePages", "Are you sure you want to clear extra homepage list?"},
+        {"scfmPasswordCleared", "Auto-Complete passwords have been cleared."},
+        {"scfmSetDefault", "Orvex Browser has been set as your default web browser."},
+        {"scfmClearAllChecked", "Are you sure you want to clear all checked items?"},
+        {"scfmAllCheckedCleared", "All checked items have been cleared."},
         // Internet Options, until the options dialog has the engine's pages.
         // Mail, HTML editors and the check for a new version.
         {"sEditorNoCopy", "The page could not be saved for the HTML editor."},

@@ -4,16 +4,12 @@
 #include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
 #include "browsing/ProxyList.h"
-#include "browsing/ProxyServersPage.h"
 #include "platform/Prompts.h"
 #include "platform/ProxyRouting.h"
 #include "platform/SafeFile.h"
 
 #include <QSignalBlocker>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -37,7 +33,6 @@ ProxyMenu::ProxyMenu(CommandTable& commands, QMenu* mProxy, Prompts& prompts, Pr
     m_ie->setChecked(true);
     m_commands.onExecute("actIEConnection", [this] { actIEConnectionExecute(); });
     m_commands.onExecute("actCNTDirect", [this] { actCNTDirectExecute(); });
-    m_commands.onExecute("actCustomizeProxy", [this] { actCustomizeProxyExecute(); });
 }
 
 void ProxyMenu::LoadSettings()
@@ -172,47 +167,3 @@ void ProxyMenu::actCNTDirectExecute()
     ApplyProxy();
 }
 
-void ProxyMenu::actCustomizeProxyExecute()
-{
-    if (m_dialog) {
-        m_dialog->raise();
-        m_dialog->activateWindow();
-        return;
-    }
-    // Modal over the window without holding the program up while it is open.
-    m_dialog = new QDialog(m_window);
-    m_dialog->setObjectName("dlgProxyServers");
-    m_dialog->setWindowTitle(tr("Proxy Servers"));
-    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_dialog->setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(m_dialog);
-    m_page = new ProxyServersPage(m_prompts, m_dialogs, m_file, m_dialog);
-    layout->addWidget(m_page);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_dialog);
-    buttons->setObjectName("btnsProxyServers");
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, m_dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, m_dialog, &QDialog::reject);
-    connect(m_dialog, &QDialog::accepted, this, &ProxyMenu::customizeAccepted);
-    connect(m_dialog, &QObject::destroyed, this, [this] {
-        m_dialog = nullptr;
-        m_page = nullptr;
-    });
-    m_page->LoadProxyList(m_currentProxy);
-    m_dialog->resize(420, 320);
-    m_dialog->show();
-}
-
-void ProxyMenu::customizeAccepted()
-{
-    if (!m_page)
-        return;
-    const QString before = m_currentProxy;
-    m_currentProxy = m_page->chosenProxy();
-    BuildProxyMenu();
-    // The rows were checked before they were stored: one that names no proxy keeps the choice.
-    if (!ApplyProxy()) {
-        m_currentProxy = before;
-        BuildProxyMenu();
-    }
-}

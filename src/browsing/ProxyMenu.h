@@ -8,9 +8,6 @@
 #include <QStringList>
 
 class CommandTable;
-class FileDialogs;
-class ProxyServersPage;
-class QDialog;
 class Prompts;
 class ProxyRouting;
 class QAction;
@@ -41,14 +38,6 @@ public:
     void SelectProxy(const QString& line);
     void actIEConnectionExecute();
     void actCNTDirectExecute();
-    // Opens the proxy list to edit, over the window; its OK makes the checked row the choice.
-    void actCustomizeProxyExecute();
-    void setFileDialogs(FileDialogs* dialogs) { m_dialogs = dialogs; }
-    // The proxy list while it is open.
-    QDialog* customizeDialog() const { return m_dialog; }
-    ProxyServersPage* customizePage() const { return m_page; }
-    // The dialog's OK: the checked row (none: the desktop's setting) becomes the choice.
-    void customizeAccepted();
 
     // The listed proxies' items, in menu order.
     QList<QAction*> proxyItems() const { return m_items; }
@@ -70,9 +59,6 @@ private:
     QAction* m_checked = nullptr;
     QList<QAction*> m_items;
     QString m_currentProxy;
-    FileDialogs* m_dialogs = nullptr;
-    QDialog* m_dialog = nullptr;
-    ProxyServersPage* m_page = nullptr;
     // The route was set in this run: going back to the desktop's setting must be applied too.
     bool m_routed = false;
 };

@@ -53,6 +53,7 @@
 #include "options/TfrmDonate.h"
 #include "options/TfrmOpenLink.h"
 #include "options/TfrmTips.h"
+#include "options/TfrmOptions.h"
 #include "pages/AutoRefresh.h"
 #include "pages/PageArrangement.h"
 #include "pages/PageManager.h"
@@ -250,7 +251,6 @@ void TfrmOrvexBrowser::createCommands()
     // Proxy switching and privacy cleaning.
     m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
                             this, this);
-    m_proxy->setFileDialogs(m_ctx.dialogs);
     createPrivacyCleaners();
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
@@ -292,6 +292,11 @@ void TfrmOrvexBrowser::createCommands()
     skins.profileFolder = m_ctx.profileFolder;
     m_skins = new Skins(skins, this);
     m_skins->registerCommands();
+    // The options dialog and the commands that open it on a category.
+    m_commands->onExecute("actOBrowserOptions", [this] { openOptions(TfrmOptions::HomePage); });
+    m_commands->onExecute("actCustomizeTrayIcon", [this] { openOptions(TfrmOptions::TrayIcon); });
+    m_commands->onExecute("actCustomizeProxy", [this] { openOptions(TfrmOptions::ProxyServer); });
+    m_commands->onExecute("actSearchOptions", [this] { openOptions(TfrmOptions::SearchEngine); });
 
     m_commands->onExecute("actAbout", [this] {
         TfrmAbout about({}, this);
@@ -498,6 +503,107 @@ void TfrmOrvexBrowser::LoadSettings()
     m_proxy->LoadSettings();
     m_privacy->LoadSettings();
     m_content->LoadSettings();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The options dialog
+
+void TfrmOrvexBrowser::openOptions(int category)
+{
+    if (m_optionsDialog) {
+        m_optionsDialog->raise();
+        m_optionsDialog->activateWindow();
+        return;
+    }
+    TfrmOptions::Services services;
+    services.host = this;
+    services.prompts = m_ctx.prompts;
+    services.dialogs = m_ctx.dialogs;
+    services.registry = m_ctx.registry;
+    services.cleaner = m_privacy;
+    services.profileFolder = m_ctx.profileFolder;
+    // Modal over the program without holding its event loop: the dialog goes when it closes.
+    m_optionsDialog = new TfrmOptions(services, this);
+    m_optionsDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_optionsDialog->setWindowModality(Qt::ApplicationModal);
+    m_optionsDialog->StartCategory = category;
+    connect(m_optionsDialog, &QDialog::finished, this, [this] {
+        m_optionsDialog = nullptr;
+        // The "Clear Records" page may have changed the typed addresses.
+        m_address->reloadTypedAddresses();
+    });
+    m_optionsDialog->show();
+}
+
+bool TfrmOrvexBrowser::goButtonShown() const
+{
+    return m_options.goButton;
+}
+
+QString TfrmOrvexBrowser::popupSoundFile() const
+{
+    return m_popups->soundFile();
+}
+
+QString TfrmOrvexBrowser::searchServer() const
+{
+    return m_search->parameters().server;
+}
+
+int TfrmOrvexBrowser::searchLanguage() const
+{
+    return m_search->parameters().language;
+}
+
+int TfrmOrvexBrowser::searchEncoding() const
+{
+    return m_search->parameters().encoding;
+}
+
+QString TfrmOrvexBrowser::currentProxy() const
+{
+    return m_proxy->currentProxy();
+}
+
+std::optional<QString> TfrmOrvexBrowser::activeDocumentAddress() const
+{
+    const TfrmPage* page = m_pages->activePage();
+    if (!page || page->address().isEmpty())
+        return std::nullopt;
+    return page->address();
+}
+
+void TfrmOrvexBrowser::playPopupSound(const QString& file)
+{
+    m_popups->playSoundFile(file);
+}
+
+void TfrmOrvexBrowser::applySearchParameters(int, int)
+{
+    // The dialog has written both keys; the searches take them as the start-up does.
+    m_search->ReadSearchParameters();
+}
+
+void TfrmOrvexBrowser::applyHideSplitter(bool on)
+{
+    m_side->HideSplitterChanged(on);
+}
+
+void TfrmOrvexBrowser::reloadSettings()
+{
+    LoadSettings();
+    m_groups->BuildGroupsMenu();
+    m_favorites->RebuildFavorites();
+}
+
+void TfrmOrvexBrowser::rebuildAfterOptions()
+{
+    LoadButtons();
+    m_proxy->BuildProxyMenu();
+    m_proxy->ApplyProxy();
+    m_home->RebuildHomeMenu(m_options.openAllHome);
+    m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false);
+    m_placement->FitPagesToClientArea();
 }
 
 void TfrmOrvexBrowser::createPrivacyCleaners()

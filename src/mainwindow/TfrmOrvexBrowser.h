@@ -5,6 +5,7 @@
 
 #include "mainwindow/MainWindowOptions.h"
 #include "mainwindow/ToolbarDock.h"
+#include "options/OptionsHost.h"
 #include "pages/MainWindowView.h"
 
 #include <QMainWindow>
@@ -58,8 +59,9 @@ class Skins;
 // Mail, HTML editors and the small dialogs.
 class MailClient;
 class HtmlEditors;
+class TfrmOptions;
 
-class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
+class TfrmOrvexBrowser : public QMainWindow, public MainWindowView, public OptionsHost {
     Q_OBJECT
 
 public:
@@ -144,6 +146,23 @@ public:
     MailClient& mail() const { return *m_mail; }
     HtmlEditors& htmlEditors() const { return *m_htmlEditors; }
 
+    // The options dialog, opened on a category; the one open, while it is.
+    void openOptions(int category);
+    TfrmOptions* optionsDialog() const { return m_optionsDialog; }
+    // What the options dialog reads of the window and has it do.
+    bool goButtonShown() const override;
+    QString popupSoundFile() const override;
+    QString searchServer() const override;
+    int searchLanguage() const override;
+    int searchEncoding() const override;
+    QString currentProxy() const override;
+    std::optional<QString> activeDocumentAddress() const override;
+    void playPopupSound(const QString& file) override;
+    void applySearchParameters(int language, int encoding) override;
+    void applyHideSplitter(bool on) override;
+    void reloadSettings() override;
+    void rebuildAfterOptions() override;
+
 signals:
     void startupCompleted();
     // The close was accepted and the shutdown has run: the program may end.
@@ -226,6 +245,8 @@ private:
     Skins* m_skins = nullptr;
     MailClient* m_mail = nullptr;
     HtmlEditors* m_htmlEditors = nullptr;
+    // The options dialog while it is open.
+    TfrmOptions* m_optionsDialog = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

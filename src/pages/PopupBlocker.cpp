@@ -39,7 +39,19 @@ PopupBlocker::~PopupBlocker() = default;
 void PopupBlocker::LoadSettings()
 {
     m_playSound = ReadBool("KPPlaySound");
-    m_soundFile = ReadSetting("KPSound");
+    setSoundFile(ReadSetting("KPSound"));
+}
+
+void PopupBlocker::playSoundFile(const QString& file)
+{
+    setSoundFile(file);
+    if (m_play)
+        m_play();
+}
+
+void PopupBlocker::setSoundFile(const QString& file)
+{
+    m_soundFile = file;
     if (!m_player) {
         m_player = new QSoundEffect(this);
         m_player->setObjectName("WavPlayer");

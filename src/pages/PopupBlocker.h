@@ -74,6 +74,8 @@ public:
     // How a refusal sounds; tests listen here instead of on a speaker.
     void setSoundOutput(std::function<void()> play) { m_play = std::move(play); }
     void StopSound();
+    // The options dialog's Play: the player takes the file and plays it at once.
+    void playSoundFile(const QString& file);
 
     void actBlockExecute(bool on);
     void actKPPlaySoundExecute(bool on);
@@ -81,6 +83,7 @@ public:
     void TimerPopupTimer();
 
 private:
+    void setSoundFile(const QString& file);
     void refuse();
     void playRefusalSound();
 

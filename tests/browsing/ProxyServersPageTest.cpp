@@ -1,5 +1,5 @@
-// The proxy list opened from "Customize..." in the Proxy menu: adding, importing, deleting, the
-// one checked row, and what its OK makes of the choice.
+// The proxy list of the options dialog, opened from "Customize..." in the Proxy menu: adding,
+// importing, deleting, the one checked row, and what the dialog's OK makes of the choice.
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
@@ -8,10 +8,9 @@
 #include "app/SettingsStore.h"
 #include "browsing/ProxyMenu.h"
 #include "browsing/ProxyServersPage.h"
+#include "options/TfrmOptions.h"
 #include "platform/ProxyRouting.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -38,7 +37,10 @@ protected:
         start();
         window->commands().runUpdates();
         window->commands()["actCustomizeProxy"]->trigger();
-        ProxyServersPage* page = window->proxyMenu().customizePage();
+        TfrmOptions* dialog = window->optionsDialog();
+        EXPECT_TRUE(dialog);
+        EXPECT_EQ(dialog->currentCategory(), TfrmOptions::ProxyServer);
+        ProxyServersPage* page = dialog->findChild<ProxyServersPage*>();
         EXPECT_TRUE(page);
         return *page;
     }
@@ -73,7 +75,7 @@ protected:
     }
     void ok()
     {
-        window->proxyMenu().customizeDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        window->optionsDialog()->findChild<QPushButton*>("btnOK")->click();
     }
 
     RecordingRouting routing;

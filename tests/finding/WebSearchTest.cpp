@@ -280,7 +280,7 @@ TEST_F(WebSearchInWindow, ResetEmptiesThePanelAndLeavesTheBarAndTheFile)
         EXPECT_EQ(box(name)->currentText(), "") << name;
     EXPECT_EQ(box("cbSearchBar")->currentText(), "cbSearchBar");
     EXPECT_EQ(ReadFileBytes(keywordsFile()), "kept\r\n");
-    EXPECT_FALSE(enabled("actSearchOptions")) << "the options dialog has not arrived";
+    EXPECT_TRUE(enabled("actSearchOptions"));
 }
 
 TEST_F(WebSearchInWindow, ClearingTheKeywordsAsksAndThenEmptiesTheFileAndEveryBox)

@@ -343,9 +343,9 @@ TEST_F(MainWindowLifecycle, TrayMenuHoldsItsCommandsInOrder)
                                   "actSaveExit", "actExit"}));
     EXPECT_EQ(w.commands()["actShowHide"]->text(), "Show / Hide Orvex Browser");
     EXPECT_EQ(w.tray().icon()->toolTip(), "Orvex Browser");
-    // Commands whose features have not arrived are there, and disabled.
     w.commands().runUpdates();
-    EXPECT_FALSE(w.commands()["actOBrowserOptions"]->isEnabled());
+    EXPECT_TRUE(w.commands()["actOBrowserOptions"]->isEnabled());
+    EXPECT_TRUE(w.commands()["actCustomizeTrayIcon"]->isEnabled());
     EXPECT_TRUE(w.commands()["actExit"]->isEnabled());
 }
 
