@@ -50,6 +50,9 @@ class PrivacyCleaner;
 class ContentSwitches;
 class OfflineMode;
 class EngineOptions;
+// Full screen and full desktop; the bars of other makers' toolbars.
+class FullScreen;
+class HostedBars;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -126,6 +129,9 @@ public:
     ContentSwitches& contentSwitches() const { return *m_content; }
     OfflineMode& offlineMode() const { return *m_offline; }
     EngineOptions& engineOptions() const { return *m_engineOptions; }
+    // Full screen and full desktop; the bars of other makers' toolbars.
+    FullScreen& fullScreen() const { return *m_fullScreen; }
+    HostedBars& hostedBars() const { return *m_hosted; }
 
 signals:
     void startupCompleted();
@@ -196,6 +202,9 @@ private:
     ContentSwitches* m_content = nullptr;
     OfflineMode* m_offline = nullptr;
     EngineOptions* m_engineOptions = nullptr;
+    // Full screen and full desktop; the bars of other makers' toolbars.
+    FullScreen* m_fullScreen = nullptr;
+    HostedBars* m_hosted = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -54,7 +54,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             FitPagesToClientArea();
         return false;
     }
-    if (watched != &m_window)
+    if (watched != &m_window || m_held)
         return false;
     switch (event->type()) {
     case QEvent::WindowStateChange: {
@@ -109,9 +109,23 @@ void WindowPlacement::FitPagesToClientArea()
             page->resize(area);
 }
 
+void WindowPlacement::holdForDisplayMode(bool held)
+{
+    if (held == m_held)
+        return;
+    if (held && m_window.windowState() == Qt::WindowNoState && m_window.isVisible())
+        saveBoundsFrom(QRect(m_window.pos(), m_window.size()));
+    m_held = held;
+    if (!held) {
+        m_lastState = m_window.windowState();
+        if (m_lastState == Qt::WindowNoState)
+            m_normalGeometry = QRect(m_window.pos(), m_window.size());
+    }
+}
+
 void WindowPlacement::SaveWindowBounds()
 {
-    if (m_window.windowState() != Qt::WindowNoState)
+    if (m_held || m_window.windowState() != Qt::WindowNoState)
         return;
     saveBoundsFrom(QRect(m_window.pos(), m_window.size()));
 }
