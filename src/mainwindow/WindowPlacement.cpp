@@ -54,8 +54,17 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             FitPagesToClientArea();
         return false;
     }
-    if (watched != &m_window || m_held)
+    if (watched != &m_window)
         return false;
+    if (m_held) {
+        // Minimising still counts (the tray may take the window); nothing is recorded.
+        if (event->type() == QEvent::WindowStateChange && !m_shuttingDown()
+            && (m_window.windowState() & Qt::WindowMinimized) && !(m_lastState & Qt::WindowMinimized))
+            emit minimized();
+        if (event->type() == QEvent::WindowStateChange)
+            m_lastState = m_window.windowState();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::WindowStateChange: {
         if (m_shuttingDown())

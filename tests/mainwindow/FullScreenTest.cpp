@@ -462,3 +462,14 @@ TEST_F(FullScreenWindow, ARunClosedInFullScreenKeepsItsKeyAndTheWindowsOwnBounds
     EXPECT_EQ(fileValue("Top"), "90");
     EXPECT_EQ(fileValue("Width"), "700");
 }
+
+TEST_F(FullScreenWindow, MinimisingInFullScreenStillHidesToTheTrayAndWritesNoState)
+{
+    trayAvailable = true;
+    open(1, "EnableTrayIcon=yes\r\nMinimizeToTray=yes\r\nMaximized=yes\r\n");
+    run("actFullScreen");
+    window->WMSysCommand(TfrmOrvexBrowser::SysCommand::Minimize);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->inTray(); }, 5000));
+    EXPECT_EQ(ReadSetting("Maximized"), "yes");
+    EXPECT_EQ(window->fullScreen().mode(), FullScreen::Mode::Screen);
+}
