@@ -142,8 +142,8 @@ void FullScreen::leave()
         w.show();
     if (m_s.placement)
         m_s.placement->holdForDisplayMode(false);
+    // Activated again, the window gives the focus back to the widget that had it.
     w.activateWindow();
-    w.setFocus(Qt::OtherFocusReason);
     WriteSetting(keyOf(was), "no");
 }
 

@@ -340,6 +340,7 @@ TEST_F(FullScreenWindow, ThePointerAtAnEdgeBringsThatDocksBarsAndTakesThemAwayPa
 {
     open(1);
     run("actFullScreen");
+    waitForGeometry(screen());
     const int h = window->height();
     ASSERT_FALSE(window->tbdTop().isShown());
 
