@@ -1,5 +1,6 @@
 #include "mainwindow/KeyActions.h"
 
+#include "app/CommandTable.h"
 #include "finding/AddressBar.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
@@ -43,6 +44,9 @@ KeyPlace KeyActions::placeOf(QWidget* target) const
     place.addressBarVisible = m_window.address.isVisible();
     const QWidget* searchBar = m_window.frame.findChild<QWidget*>("tbtSearchBar");
     place.searchBarVisible = searchBar && searchBar->isVisible() && m_window.frame.findChild<QWidget*>("cbSearchBar");
+    for (const char* mode : {"actFullScreen", "actFullDesktop"})
+        if (QAction* command = m_window.commands[mode]; command && command->isChecked())
+            place.displayMode = mode;
     return place;
 }
 

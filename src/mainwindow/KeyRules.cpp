@@ -107,7 +107,10 @@ KeyAction DecideKey(int key, Qt::KeyboardModifiers modifiers, const KeyPlace& pl
     }
 
     switch (key) {
-    case Qt::Key_Escape: return command(shift ? "actStopAll" : "actStop");
+    case Qt::Key_Escape:
+        if (!shift && place.displayMode)
+            return command(place.displayMode);
+        return command(shift ? "actStopAll" : "actStop");
     case Qt::Key_F7: return command("actPreviousPage");
     case Qt::Key_F8: return command("actNextPage");
     case Qt::Key_F3: return command("actFindKeyword");

@@ -14,6 +14,8 @@ struct KeyPlace {
     bool historySearchBox = false;    // the focus is the history panel's search box
     bool addressBarVisible = false;
     bool searchBarVisible = false;
+    // The command of the full-screen or full-desktop mode that is on, or none: Esc leaves it.
+    const char* displayMode = nullptr;
 };
 
 // What the hook does with it.

@@ -35,7 +35,7 @@ const LoadedKey kLoadOrder[] = {
     {"ClearSearchKeywords"}, {"OpenMax"}, {"HideSplitter"}, {"KPSound"}, {"ShowInTaskBar", &O::showInTaskBar},
     {"KPPlaySound", &O::playSound}, {"SortFA"}, {"EnableOpenIdvGroup"}, {"EnableOpenAllGroup"},
     {"EnableOpenAllFavo"}, {"EnableOpenAllRecent"}, {"EnableClearRecent"}, {"EnableOpenAllHome", &O::openAllHome},
-    {"AutoHideTop"}, {"AutoHideBottom"}, {"SearchServer"}, {"SearchPage"},
+    {"AutoHideTop", &O::autoHideTop}, {"AutoHideBottom", &O::autoHideBottom}, {"SearchServer"}, {"SearchPage"},
     // Once for each search form's check box.
     {"OpenNewforSearch"}, {"OpenNewforSearch"}, {"Proxy"},
 };

@@ -19,6 +19,9 @@ struct MainWindowOptions {
     bool showInTaskBar = false;
     bool playSound = false;                // KPPlaySound
     bool openAllHome = false;              // EnableOpenAllHome
+    // Full screen and full desktop: the docks that hide themselves.
+    bool autoHideTop = false;              // AutoHideTop
+    bool autoHideBottom = false;           // AutoHideBottom
 
     // Reads every key of the load order with the form and default of the key table; the keys
     // missing from the file are written back in this order.

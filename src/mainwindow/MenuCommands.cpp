@@ -51,8 +51,8 @@ const CommandRow kRows[] = {
     {"actFavoritesBand", "Favorites", "Show the favorites panel", "", "bookmarks", 0, 0, true},
     {"actHistoryBand", "History", "Show the history panel", "", "document-open-recent", 0, 0, true},
     {"actSource", "Source", "Show the source of the page", "", "text-html", 0, 0, false},
-    {"actFullScreen", "Full Screen", "Show the page on the whole screen", "F11", "view-fullscreen", 0, 0, false},
-    {"actFullDesktop", "Full Desktop", "Show the window on the whole desktop", "F12", "", 0, 0, false},
+    {"actFullScreen", "Full Screen", "Show the page on the whole screen", "F11", "view-fullscreen", 0, 0, true},
+    {"actFullDesktop", "Full Desktop", "Show the window on the whole desktop", "F12", "", 0, 0, true},
 
     // Text size: the number is the engine's zoom level.
     {"actTSLargest", "Largest", "", "", "", 4, 5, true},

@@ -54,6 +54,10 @@
 #include "options/TfrmOpenLink.h"
 #include "options/TfrmTips.h"
 #include "options/TfrmOptions.h"
+// Full screen and full desktop; the bars of other makers' toolbars.
+#include "mainwindow/FullScreen.h"
+#include "mainwindow/HostedBars.h"
+#include "platform/HostedToolbars.h"
 #include "pages/AutoRefresh.h"
 #include "pages/PageArrangement.h"
 #include "pages/PageManager.h"
@@ -95,6 +99,9 @@ void RunSteps(std::initializer_list<Step> steps)
     for (const Step& step : steps)
         step();
 }
+
+// None of the toolbars of other makers is installed on this platform.
+const NoHostedToolbars kHostedToolbars;
 }  // namespace
 
 TfrmOrvexBrowser::TfrmOrvexBrowser(AppContext& context, QWidget* parent)
@@ -259,10 +266,27 @@ void TfrmOrvexBrowser::createCommands()
     connect(m_tray, &WindowTray::hiding, m_places, &ToolbarPlaces::SaveToolbarLayout);
     connect(m_tray, &WindowTray::restored, this, [this] {
         m_tabStrip->setSuspended(false);
+        m_hosted->forgetBandPage();
         restartPageActiveTimer();
     });
     m_placement = new WindowPlacement(*this, *m_mdi->viewport(), *m_pages, [this] { return m_shuttingDown; });
     connect(m_placement, &WindowPlacement::minimized, m_tray, &WindowTray::windowMinimized);
+    // Full screen and full desktop.
+    FullScreen::Services fullScreen;
+    fullScreen.window = this;
+    fullScreen.top = &m_top;
+    fullScreen.bottom = &m_bottom;
+    fullScreen.commands = m_commands;
+    fullScreen.placement = m_placement;
+    fullScreen.shuttingDown = [this] { return m_shuttingDown; };
+    fullScreen.autoHideTop = [this] { return m_options.autoHideTop; };
+    fullScreen.autoHideBottom = [this] { return m_options.autoHideBottom; };
+    fullScreen.activeAddress = [this] {
+        TfrmPage* page = m_pages->activePage();
+        return page ? page->address() : QString();
+    };
+    m_fullScreen = new FullScreen(std::move(fullScreen), this);
+    m_fullScreen->registerCommands();
 
     m_commands->onExecute("actShowHide", [this] { m_tray->actShowHideExecute(); });
     m_commands->onExecute("actExit", [this] { close(); });
@@ -361,6 +385,17 @@ void TfrmOrvexBrowser::createBars()
     m_top.addBar(m_favorites->tbtLinks(), true);
     if (QMenu* importExport = m_menuBar->menu("mImportExport"))
         importExport->insertAction(m_commands->action("actImportGroups"), m_commands->action("actImportBrowserFavorites"));
+    // The bars of other makers' toolbars, each on a row of its own below the links bar.
+    HostedBars::Services hosted;
+    hosted.commands = m_commands;
+    hosted.pages = m_pages;
+    hosted.top = &m_top;
+    hosted.detection = &kHostedToolbars;
+    hosted.shuttingDown = [this] { return m_shuttingDown; };
+    m_hosted = new HostedBars(std::move(hosted), this, this);
+    for (QToolBar* bar : m_hosted->bars())
+        m_top.addBar(bar, true);
+    m_hosted->registerCommands();
 
     ViewCommands::Bars bars;
     bars.top = &m_top;
@@ -413,6 +448,7 @@ void TfrmOrvexBrowser::createTimers()
     make(TimerInit, "TimerInit", 1, true);
     make(TimerPopup, "TimerPopup", 350, false);
     make(tmrPageActive, "tmrPageActive", 300, false);
+    m_hosted->attachPageActiveTimer(tmrPageActive);
 
     connect(TimerInit, &QTimer::timeout, this, &TfrmOrvexBrowser::TimerInitTimer);
 
@@ -446,6 +482,8 @@ void TfrmOrvexBrowser::FormCreate()
         // without a page the box starts empty.
         [this] { m_address->setAddress(QString()); },
         [this] { applyBarVisibility(); },
+        // Which toolbars of other makers are there, and which of their bars are shown.
+        [this] { m_hosted->StartupCheck(); },
         [this] { LoadButtons(); },
         [this] { UseSystemFont(); },
         // The skin, before the window is translated and the settings load.
@@ -724,10 +762,8 @@ void TfrmOrvexBrowser::TimerInitTimer()
     StepsInTurns::start(this, {
         [this] { m_places->setLocked(ReadBool("LockToolbars")); },
         [this] { show(); },
-        [this] {
-            m_top.setShown(true);
-            m_bottom.setShown(true);
-        },
+        // The mode of the last run, or both docks.
+        [this] { m_fullScreen->RestoreAtStartup(); },
         // The bars take their places again at the width the window is shown with.
         [this] { m_places->applyRestoredPlaces(); },
         // The first pages start loading before anything the user does not see yet is built or
@@ -742,11 +778,6 @@ void TfrmOrvexBrowser::TimerInitTimer()
             m_home->RebuildHomeMenu(m_options.openAllHome);
             m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
                                    m_options.startupMode);
-        },
-        // Full screen and full desktop arrive later: until then their keys hide no bar.
-        [] {
-            ReadBool("FullScreen");
-            ReadBool("FullDesktop");
         },
         [this] { m_input->focusGuard().forgetTurnsSoon(); },
         // The favorites tree, menu and links bar, then the folder monitor.

@@ -60,6 +60,9 @@ class Skins;
 class MailClient;
 class HtmlEditors;
 class TfrmOptions;
+// Full screen and full desktop; the bars of other makers' toolbars.
+class FullScreen;
+class HostedBars;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView, public OptionsHost {
     Q_OBJECT
@@ -162,6 +165,9 @@ public:
     void applyHideSplitter(bool on) override;
     void reloadSettings() override;
     void rebuildAfterOptions() override;
+    // Full screen and full desktop; the bars of other makers' toolbars.
+    FullScreen& fullScreen() const { return *m_fullScreen; }
+    HostedBars& hostedBars() const { return *m_hosted; }
 
 signals:
     void startupCompleted();
@@ -247,6 +253,9 @@ private:
     HtmlEditors* m_htmlEditors = nullptr;
     // The options dialog while it is open.
     TfrmOptions* m_optionsDialog = nullptr;
+    // Full screen and full desktop; the bars of other makers' toolbars.
+    FullScreen* m_fullScreen = nullptr;
+    HostedBars* m_hosted = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

@@ -56,6 +56,15 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != &m_window)
         return false;
+    if (m_held) {
+        // Minimising still counts (the tray may take the window); nothing is recorded.
+        if (event->type() == QEvent::WindowStateChange && !m_shuttingDown()
+            && (m_window.windowState() & Qt::WindowMinimized) && !(m_lastState & Qt::WindowMinimized))
+            emit minimized();
+        if (event->type() == QEvent::WindowStateChange)
+            m_lastState = m_window.windowState();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::WindowStateChange: {
         if (m_shuttingDown())
@@ -109,9 +118,23 @@ void WindowPlacement::FitPagesToClientArea()
             page->resize(area);
 }
 
+void WindowPlacement::holdForDisplayMode(bool held)
+{
+    if (held == m_held)
+        return;
+    if (held && m_window.windowState() == Qt::WindowNoState && m_window.isVisible())
+        saveBoundsFrom(QRect(m_window.pos(), m_window.size()));
+    m_held = held;
+    if (!held) {
+        m_lastState = m_window.windowState();
+        if (m_lastState == Qt::WindowNoState)
+            m_normalGeometry = QRect(m_window.pos(), m_window.size());
+    }
+}
+
 void WindowPlacement::SaveWindowBounds()
 {
-    if (m_window.windowState() != Qt::WindowNoState)
+    if (m_held || m_window.windowState() != Qt::WindowNoState)
         return;
     saveBoundsFrom(QRect(m_window.pos(), m_window.size()));
 }

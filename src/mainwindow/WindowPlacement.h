@@ -22,6 +22,10 @@ public:
     // The bounds of a normal window are written; a maximised or minimised one writes none.
     void SaveWindowBounds();
     void FitPagesToClientArea();
+    // While full screen or full desktop holds the window, its state and bounds are the mode's,
+    // not the user's: nothing is recorded or saved. Holding first saves the bounds of a normal
+    // window (the next start restores them); letting go takes the state as it then is.
+    void holdForDisplayMode(bool held);
 
 signals:
     // The user minimised the window.
@@ -40,4 +44,5 @@ private:
     std::function<bool()> m_shuttingDown;
     QRect m_normalGeometry;
     Qt::WindowStates m_lastState = Qt::WindowNoState;
+    bool m_held = false;
 };

@@ -47,6 +47,10 @@ TEST(InputKeys, DecisionsFollowTheKeyAndWhereTheFocusIs)
     history.historySearchBox = true;
     KeyPlace bars = box;
     bars.searchBarVisible = true;
+    KeyPlace fullScreen = page;  // full screen or full desktop is on
+    fullScreen.displayMode = "actFullScreen";
+    KeyPlace fullDesktop = box;
+    fullDesktop.displayMode = "actFullDesktop";
 
     const struct {
         const char* name;
@@ -102,6 +106,9 @@ TEST(InputKeys, DecisionsFollowTheKeyAndWhereTheFocusIs)
         // Keys without Ctrl.
         {"Esc in a page", Qt::Key_Escape, none, page, run("actStop")},
         {"Shift+Esc", Qt::Key_Escape, shift, box, run("actStopAll")},
+        {"Esc in full screen leaves it", Qt::Key_Escape, none, fullScreen, run("actFullScreen")},
+        {"Esc in full desktop leaves it", Qt::Key_Escape, none, fullDesktop, run("actFullDesktop")},
+        {"Shift+Esc in full screen stops all", Qt::Key_Escape, shift, fullScreen, run("actStopAll")},
         {"F5 in a page", Qt::Key_F5, none, page, run("actRefresh")},
         {"Shift+F5", Qt::Key_F5, shift, page, run("actRefreshAll")},
         {"F7", Qt::Key_F7, none, page, run("actPreviousPage")},

@@ -197,20 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SysCommandCase{"CloseToTray", "yes", "yes", SC::Close, Qt::WindowMaximized, true, false, "yes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowLifecycle, FullScreenKeysHideNeitherTheMenuBarNorTheAddressBar)
-{
-    writeSettingsFile("[Orvex Browser Settings]\r\nFullScreen=yes\r\nFullDesktop=yes\r\n\r\n");
-    TfrmOrvexBrowser& w = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
-    EXPECT_TRUE(w.tbtMainMenu()->isVisible());
-    EXPECT_TRUE(w.tbtAddressBar()->isVisible());
-    EXPECT_TRUE(w.tbtAddressBar()->cbAddress->isVisible());
-    EXPECT_TRUE(w.tbdTop().isShown());
-    // The keys stay as the user wrote them.
-    EXPECT_EQ(ReadSetting("FullScreen"), "yes");
-    EXPECT_EQ(ReadSetting("FullDesktop"), "yes");
-}
-
 TEST_F(MainWindowLifecycle, WindowInTrayComesBackWhenTheNotificationAreaGoes)
 {
     TfrmOrvexBrowser& w = start();

@@ -7,7 +7,10 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // ORVEX_TEST_PLATFORM runs chosen tests on a real display instead (xcb under Xvfb with a
+    // window manager), where the window manager answers full screen and maximise requests.
+    const QByteArray platform = qgetenv("ORVEX_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     // As for the program: the engine's renderers cannot run sandboxed for root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -1,0 +1,6 @@
+#include "platform/HostedToolbars.h"
+
+bool NoHostedToolbars::installed(HostedToolbar) const
+{
+    return false;
+}
