@@ -289,6 +289,7 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     {
         TfrmOrvexBrowser window(ctx);
         engines.parkAheadIn(&window);
+        window.setDefaultBrowser(&defaultBrowser);
         fileProblems.attach(&window, window.tbtStatus()->fpStatusText);
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfrmOrvexBrowser::BringForward);
         QObject::disconnect(queueTexts);

@@ -54,6 +54,7 @@
 #include "options/TfrmOpenLink.h"
 #include "options/TfrmTips.h"
 #include "options/TfrmOptions.h"
+#include "options/DefaultBrowser.h"
 // Full screen and full desktop; the bars of other makers' toolbars.
 #include "mainwindow/FullScreen.h"
 #include "mainwindow/HostedBars.h"
@@ -560,6 +561,24 @@ void TfrmOrvexBrowser::openOptions(int category)
     services.registry = m_ctx.registry;
     services.cleaner = m_privacy;
     services.profileFolder = m_ctx.profileFolder;
+    if (DefaultBrowser* registration = m_defaultBrowser) {
+        // The dialog's six boxes are the registration's six groups.
+        auto groupOf = [](WebFileGroup group) {
+            switch (group) {
+            case WebFileGroup::WebArchives: return BrowserTypes::WebArchives;
+            case WebFileGroup::WebPages: return BrowserTypes::WebPages;
+            case WebFileGroup::Shortcuts: return BrowserTypes::Shortcuts;
+            case WebFileGroup::Http: return BrowserTypes::Http;
+            case WebFileGroup::Https: return BrowserTypes::Https;
+            case WebFileGroup::Ftp: break;
+            }
+            return BrowserTypes::Ftp;
+        };
+        services.ownsGroup = [registration, groupOf](WebFileGroup group) { return registration->OwnsGroup(groupOf(group)); };
+        services.registerGroup = [registration, groupOf](WebFileGroup group) { registration->RegisterGroup(groupOf(group)); };
+        services.handBackGroup = [registration, groupOf](WebFileGroup group) { registration->HandBackGroup(groupOf(group)); };
+        services.registerAll = [registration] { registration->Register(); };
+    }
     // Modal over the program without holding its event loop: the dialog goes when it closes.
     m_optionsDialog = new TfrmOptions(services, this);
     m_optionsDialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -60,6 +60,7 @@ class Skins;
 class MailClient;
 class HtmlEditors;
 class TfrmOptions;
+class DefaultBrowser;
 // Full screen and full desktop; the bars of other makers' toolbars.
 class FullScreen;
 class HostedBars;
@@ -151,6 +152,9 @@ public:
 
     // The options dialog, opened on a category; the one open, while it is.
     void openOptions(int category);
+    // The program's registration as the desktop's browser, which the dialog's "Files and
+    // Protocols" page edits; without it those boxes stay disabled.
+    void setDefaultBrowser(DefaultBrowser* registration) { m_defaultBrowser = registration; }
     TfrmOptions* optionsDialog() const { return m_optionsDialog; }
     // What the options dialog reads of the window and has it do.
     bool goButtonShown() const override;
@@ -253,6 +257,7 @@ private:
     HtmlEditors* m_htmlEditors = nullptr;
     // The options dialog while it is open.
     TfrmOptions* m_optionsDialog = nullptr;
+    DefaultBrowser* m_defaultBrowser = nullptr;
     // Full screen and full desktop; the bars of other makers' toolbars.
     FullScreen* m_fullScreen = nullptr;
     HostedBars* m_hosted = nullptr;
