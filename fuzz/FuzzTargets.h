@@ -28,6 +28,8 @@ void FuzzGroupFile(QByteArrayView data);
 void FuzzProxiesFile(QByteArrayView data);
 // Addresses of page requests through the request filters.
 void FuzzRequestFilters(QByteArrayView data);
+// Interface language files.
+void FuzzLanguageFile(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

@@ -50,6 +50,8 @@ class PrivacyCleaner;
 class ContentSwitches;
 class OfflineMode;
 class EngineOptions;
+// The interface languages
+class LanguageMenu;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -126,6 +128,8 @@ public:
     ContentSwitches& contentSwitches() const { return *m_content; }
     OfflineMode& offlineMode() const { return *m_offline; }
     EngineOptions& engineOptions() const { return *m_engineOptions; }
+    // The Interface Language submenu and its commands.
+    LanguageMenu& languages() const { return *m_languages; }
 
 signals:
     void startupCompleted();
@@ -196,6 +200,7 @@ private:
     ContentSwitches* m_content = nullptr;
     OfflineMode* m_offline = nullptr;
     EngineOptions* m_engineOptions = nullptr;
+    LanguageMenu* m_languages = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

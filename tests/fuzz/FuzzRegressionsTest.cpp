@@ -34,6 +34,8 @@ const Target kTargets[] = {
     {"ProxiesFile", FuzzProxiesFile},
     // The request filters of the engine.
     {"RequestFilters", FuzzRequestFilters},
+    // Interface language files.
+    {"LanguageFile", FuzzLanguageFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};
