@@ -380,10 +380,16 @@ TEST(LanguageWindows, EveryWindowTranslatedByTestTextsShowsOnlyTestTexts)
     WriteFileBytes(host.languageFolder() + "test.lng", LanguageFileText(sections));
     SetCurrentLanguageFile("test.lng");
     host.ctx.languageFile = "test.lng";
+    // Without the user's data: no page opened at start, no favorites.
+    WriteSetting("StartsWithHomePage", "no");
+    QDir().mkpath(host.profile.folder() + "Favorites");
 
     for (const TranslatedWindow& row : TranslatedWindows()) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<QWidget> window = row.make(host);
+        // The main window with its menus filled, as the start-up leaves it.
+        if (auto* main = qobject_cast<TfrmOrvexBrowser*>(window.get()))
+            EXPECT_TRUE(QTest::qWaitFor([main] { return main->startupComplete(); }, 10000));
         QStringList shown;
         ShownTexts(window.get(), window.get(), shown);
         QStringList english;
