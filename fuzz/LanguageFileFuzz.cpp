@@ -6,6 +6,19 @@
 #include "platform/LanguageFile.h"
 
 namespace {
+// The letters a to z in the other case, everything else as it is: names match in any such case.
+QString otherAsciiCase(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            c = QChar(u - 'a' + 'A');
+        else if (u >= 'A' && u <= 'Z')
+            c = QChar(u - 'A' + 'a');
+    }
+    return text;
+}
+
 bool oneLine(const QString& text)
 {
     return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
@@ -23,7 +36,7 @@ void check(const LanguageFile& file)
             const QString value = file.value(section, key);
             FUZZ_CHECK(!value.isNull() && oneLine(value) && !value.contains(QChar(0)));
             FUZZ_CHECK(value.size() <= LanguageFile::kMaxValueChars);
-            FUZZ_CHECK(file.value(section.toUpper(), key.toLower()) == value);
+            FUZZ_CHECK(file.value(otherAsciiCase(section), otherAsciiCase(key)) == value);
             written += key + QLatin1Char('=') + value + QLatin1String("\r\n");
         }
     }

@@ -4,6 +4,8 @@
 #include "app/MessageTexts.h"
 #include "platform/LanguageFile.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -22,6 +24,30 @@ TranslationRecorder& recorder()
 {
     static TranslationRecorder value;
     return value;
+}
+
+// The file as last read: every dialog is translated when it is made, and a large file is not
+// read again for each one while it stays as it was.
+struct ReadFile {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    LanguageFile file;
+};
+
+const LanguageFile& languageFile(const QString& path)
+{
+    static ReadFile last;
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    if (last.path != path || last.size != size || last.modified != modified || !info.isFile()) {
+        last.file = LanguageFile::read(path);
+        last.path = path;
+        last.size = size;
+        last.modified = modified;
+    }
+    return last.file;
 }
 }  // namespace
 
@@ -55,7 +81,7 @@ void TranslateForm(QWidget* form, bool forced)
     const QString path = LanguageFilePath(current());
     if (path.isEmpty())
         return;
-    const LanguageFile file = LanguageFile::read(path);
+    const LanguageFile& file = languageFile(path);
     if (!file.exists())
         return;
     if (form->objectName() == QLatin1String(kMainWindowName)) {
