@@ -157,7 +157,7 @@ TEST(ShippedLanguageFiles, EveryTranslationHasEveryKeyOfEnglish)
     for (const char* name : {"chs.lng", "ger.lng"}) {
         SCOPED_TRACE(name);
         const LanguageFile translation = ShippedFile(name);
-        QStringList missing, placeholders, untranslatedKeys;
+        QStringList missing, placeholders;
         int keys = 0, same = 0;
         for (const QString& section : english.sections()) {
             for (const QString& key : english.keys(section)) {
@@ -369,8 +369,18 @@ void ShownTexts(QObject* object, QWidget* root, QStringList& out)
         ShownTexts(child, root, out);
 }
 
+// English and its messages again once a test that changed the language ends.
+struct EnglishAfterwards {
+    ~EnglishAfterwards()
+    {
+        SetCurrentLanguageFile(QString::fromLatin1(kEnglishLanguageFile));
+        RestoreDefaultMessageTexts();
+    }
+};
+
 TEST(LanguageWindows, EveryWindowTranslatedByTestTextsShowsOnlyTestTexts)
 {
+    const EnglishAfterwards english;
     TranslationHost host;
     // A file of test texts for every key of the English file.
     QList<LanguageSection> sections = EnglishTexts(host);
@@ -392,15 +402,13 @@ TEST(LanguageWindows, EveryWindowTranslatedByTestTextsShowsOnlyTestTexts)
             EXPECT_TRUE(QTest::qWaitFor([main] { return main->startupComplete(); }, 10000));
         QStringList shown;
         ShownTexts(window.get(), window.get(), shown);
-        QStringList english;
+        QStringList untranslated;
         for (const QString& text : std::as_const(shown))
             if (!OnlyTestTexts(text.section('=', 1)))
-                english << text;
+                untranslated << text;
         EXPECT_FALSE(shown.isEmpty());
-        EXPECT_TRUE(english.isEmpty()) << "untranslated: " << english.join("\n").toStdString();
+        EXPECT_TRUE(untranslated.isEmpty()) << "untranslated: " << untranslated.join("\n").toStdString();
     }
-    SetCurrentLanguageFile(QString::fromLatin1(kEnglishLanguageFile));
-    RestoreDefaultMessageTexts();
 }
 
 // ---- Damaged files ----------------------------------------------------------------------------
