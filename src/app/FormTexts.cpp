@@ -1,9 +1,11 @@
 #include "app/FormTexts.h"
 
+#include "app/InterfaceLanguage.h"
 #include "platform/LanguageFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -20,7 +22,9 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -48,6 +52,21 @@ public:
             m_objects->append(form);
         text(QStringLiteral("Caption"), form->windowTitle(), [form](const QString& v) { form->setWindowTitle(v); });
         children(form);
+        // The main window's pop-up menus without a parent window (the tab menu, the drop-down
+        // menus of its buttons) are its own; in the order of their names, for a stable file.
+        if (form->objectName() != QLatin1String(kMainWindowName))
+            return;
+        QList<QMenu*> menus;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && !menu->parentWidget())
+                menus << menu;
+        std::stable_sort(menus.begin(), menus.end(), [](QMenu* a, QMenu* b) {
+            return std::make_pair(a->objectName(), a->title()) < std::make_pair(b->objectName(), b->title());
+        });
+        for (QMenu* menu : std::as_const(menus)) {
+            visit(menu);
+            children(menu);
+        }
     }
 
 private:

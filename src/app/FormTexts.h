@@ -26,7 +26,8 @@ class QWidget;
 //   "caption"  its caption is its own, its hint is its command's.
 // Objects without it are translated by their kind. Objects without an objectName, and Qt's own
 // parts ("qt_..."), are never translated; a child window (objectName "Tfrm...") is a window of
-// its own and is not walked into.
+// its own and is not walked into. The main window also owns the pop-up menus that have no
+// parent window.
 inline constexpr const char* kTranslateProperty = "orvexTranslate";
 
 struct FormText {

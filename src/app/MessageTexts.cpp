@@ -31,6 +31,7 @@ QHash<QString, QString>& texts()
         {"scfmAllCheckedCleared", "All checked items have been cleared."},
         {"sGroupNameMissing", "Please enter a name for the group."},
         {"sOrganizeLinks", "Organize Links"},
+        {"sEmpty", "[Empty]"},
         {"sGroupNameTaken", "A group named \"%1\" exists already. The group keeps its name \"%2\"."},
         {"scfmRecover",
          "Orvex Browser did not shutdown properly last time. Do you want to recover all opened pages?"},

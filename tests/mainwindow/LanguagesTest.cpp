@@ -17,6 +17,7 @@
 #include "support/TranslatedWindows.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -396,12 +397,17 @@ TEST(LanguageWindows, EveryWindowTranslatedByTestTextsShowsOnlyTestTexts)
 
     for (const TranslatedWindow& row : TranslatedWindows()) {
         SCOPED_TRACE(row.name);
+        const QWidgetList before = QApplication::topLevelWidgets();
         std::unique_ptr<QWidget> window = row.make(host);
         // The main window with its menus filled, as the start-up leaves it.
         if (auto* main = qobject_cast<TfrmOrvexBrowser*>(window.get()))
             EXPECT_TRUE(QTest::qWaitFor([main] { return main->startupComplete(); }, 10000));
         QStringList shown;
         ShownTexts(window.get(), window.get(), shown);
+        // The pop-up menus the window made without a parent window.
+        for (QWidget* made : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(made) && !made->parentWidget() && !before.contains(made))
+                ShownTexts(made, made, shown);
         QStringList untranslated;
         for (const QString& text : std::as_const(shown))
             if (!OnlyTestTexts(text.section('=', 1)))
