@@ -36,6 +36,8 @@ void FuzzSkinFile(QByteArrayView data);
 // The desktop's programs (desktop entries, mimeapps.list) and the version page.
 void FuzzDesktopEntry(QByteArrayView data);
 void FuzzVersionPage(QByteArrayView data);
+// Interface language files.
+void FuzzLanguageFile(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

@@ -7,6 +7,48 @@ QHash<QString, QString>& texts()
 {
     static QHash<QString, QString> table{
         {"COAH", "Open All Home Pages"},
+        // The rest of the interface's message table, and the dialogs' own messages.
+        {"scfmClearHomePages", "Are you sure you want to clear extra homepage list?"},
+        {"sUCmoreHided", "UCmore toolbar is hidden. To show UCmore toolbar again, please click View -> UCmore Toolbar."},
+        {"COAL", "Open All Links in This Folder"},
+        {"sCaptionOK", "OK"},
+        {"sCaptionNo", "No"},
+        {"sCaptionClose", "Close"},
+        {"sMail", "Mail"},
+        {"sHEditor", "HTML Editor"},
+        {"sScript", "Script"},
+        {"sNoURL", "No URL selected."},
+        {"sCheckingNew", "Checking for new version..."},
+        {"sLatestVersion", "You are using the latest version of Orvex Browser."},
+        {"sFailDLVer", "Failed to download information of the new version."},
+        {"scfmCloseAll", "Are you sure you want to close all browser windows?"},
+        {"scfmCloseAllExceptS", "Are you sure you want to close all browser windows except the window you selected?"},
+        {"scfmCloseAllExcept", "Are you sure you want to close all browser windows except the current window?"},
+        {"scfmPasswordCleared", "Auto-Complete passwords have been cleared."},
+        {"scfmUseIEProxy", "To use Internet Explorer proxy setting, please restart Orvex Browser."},
+        {"scfmSetDefault", "Orvex Browser has been set as your default web browser."},
+        {"scfmClearAllChecked", "Are you sure you want to clear all checked items?"},
+        {"scfmAllCheckedCleared", "All checked items have been cleared."},
+        {"sGroupNameMissing", "Please enter a name for the group."},
+        {"sOrganizeLinks", "Organize Links"},
+        {"sEmpty", "[Empty]"},
+        // The favorites' own messages.
+        {"sFavoriteNotOpened", "The favorite \"%1\" could not be opened: %2."},
+        {"scfmOpenAllFavorites", "The folder \"%1\" holds %2 favorites. Open all of them?"},
+        {"sFavoriteNotAdded", "The favorite could not be added: %1."},
+        {"sLinksFolderNotMade", "The Links folder could not be made: %1."},
+        {"sFolderNotMade", "The folder could not be made: %1."},
+        {"sFavoriteNotRenamed", "\"%1\" could not be renamed to \"%2\": %3."},
+        {"scfmTrashFolder", "Move the folder \"%1\" and everything in it to the trash?"},
+        {"scfmTrashFavorite", "Move the favorite \"%1\" to the trash?"},
+        {"sFavoriteNotTrashed", "\"%1\" could not be moved to the trash: %2."},
+        {"sFavoriteNotCopied", "\"%1\" could not be copied: %2."},
+        {"sFavoriteNotMoved", "\"%1\" could not be moved: %2."},
+        {"sBookmarksNotRead", "The bookmarks of \"%1\" could not be read: %2."},
+        {"sFavoritesNotExported", "The favorites could not be exported to \"%1\": %2."},
+        {"sNoOtherBrowsers", "No bookmarks of other browsers were found in your home folder."},
+        {"sFavorites", "Favorites"},
+        {"sGroupNameTaken", "A group named \"%1\" exists already. The group keeps its name \"%2\"."},
         {"scfmRecover",
          "Orvex Browser did not shutdown properly last time. Do you want to recover all opened pages?"},
         {"sSecureSite40", "You are browsing a 40 bit SSL secured web site."},
@@ -78,12 +120,38 @@ QHash<QString, QString>& texts()
 }
 }  // namespace
 
+namespace {
+// The texts shown now: the English defaults above until a language file replaces them.
+QHash<QString, QString>& current()
+{
+    static QHash<QString, QString> table = texts();
+    return table;
+}
+}  // namespace
+
 QString MessageText(const char* key)
 {
-    return texts().value(QString::fromLatin1(key));
+    return current().value(QString::fromLatin1(key));
 }
 
 void SetMessageText(const QString& key, const QString& text)
 {
-    texts().insert(key, text);
+    current().insert(key, text);
+}
+
+QStringList MessageKeys()
+{
+    QStringList keys = texts().keys();
+    keys.sort(Qt::CaseInsensitive);
+    return keys;
+}
+
+QString DefaultMessageText(const QString& key)
+{
+    return texts().value(key);
+}
+
+void RestoreDefaultMessageTexts()
+{
+    current() = texts();
 }

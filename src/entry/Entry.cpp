@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/BrowserApplication.h"
 #include "app/FileProblemNotices.h"
+#include "app/InterfaceLanguage.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
@@ -251,6 +252,9 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     // What the main window needs before it is created.
     ctx.showInTaskBar = ReadSetting(Key::ShowInTaskBar) != QLatin1String("no");
     ctx.languageFile = ReadSetting(Key::LangFile);
+    // The splash is translated already: the language files are in "Lang" beside the program.
+    SetLanguageFolder(ctx.programFolder + QStringLiteral("Lang/"));
+    SetCurrentLanguageFile(ctx.languageFile);
 
     // The first page's engine is made now. The page of the command line starts loading in it
     // while the window is being built, unless the start-up changes how the engine loads pages

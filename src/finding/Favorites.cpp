@@ -377,7 +377,7 @@ void Favorites::OpenFavorite(FavoriteNode* node, bool newPage)
     // The file is read again at every open: another program may have changed it.
     QString error;
     if (!m_model->resolve(node, &error)) {
-        tell(tr("The favorite \"%1\" could not be opened: %2.").arg(node->name, error));
+        tell(MessageText("sFavoriteNotOpened").arg(node->name, error));
         return;
     }
     const QString url = node->url;
@@ -416,8 +416,8 @@ void Favorites::OpenAllInFolder(FavoriteNode* folder)
     if (urls.size() > 100
         && !(m_services.prompts
              && m_services.prompts->askYesNo(m_services.window,
-                                             tr("The folder \"%1\" holds %2 favorites. Open all of them?")
-                                                 .arg(folder == m_model->root() ? tr("Favorites") : folder->name)
+                                             MessageText("scfmOpenAllFavorites")
+                                                 .arg(folder == m_model->root() ? MessageText("sFavorites") : folder->name)
                                                  .arg(urls.size()))))
         return;
     PageManager& pages = *m_services.pages;
@@ -471,7 +471,7 @@ void Favorites::ShowAddFavoriteDialog(const QString& title, const QString& url, 
         if (FavoriteNode* node = nodeForPath(folder); node && node->loaded)
             m_model->refresh(node);
     } else {
-        tell(tr("The favorite could not be added: %1.").arg(error));
+        tell(MessageText("sFavoriteNotAdded").arg(error));
     }
     ResumeFolderMonitor(state);
 }
@@ -493,7 +493,7 @@ void Favorites::actAddLinkExecute(bool forTab)
     if (!QFileInfo(linksPath()).isDir()) {
         QString error;
         if (!MakeFavoritesFolder(linksPath(), &error)) {
-            tell(tr("The Links folder could not be made: %1.").arg(error));
+            tell(MessageText("sLinksFolderNotMade").arg(error));
             return;
         }
         const bool state = PauseFolderMonitor();
@@ -528,7 +528,7 @@ FavoriteNode* Favorites::NewFolder(FavoriteNode* focused)
         made = m_model->insertEntry(parent, row, name, true);
         m_model->saveOrder(parent);
     } else {
-        tell(tr("The folder could not be made: %1.").arg(error));
+        tell(MessageText("sFolderNotMade").arg(error));
     }
     ResumeFolderMonitor(state);
     return made;
@@ -557,7 +557,7 @@ bool Favorites::Rename(FavoriteNode* node, const QString& text)
         m_model->saveOrder(folder);
     } else {
         // An entry of that name is there already, or the system refused: nothing is replaced.
-        tell(tr("\"%1\" could not be renamed to \"%2\": %3.").arg(node->name, name, error));
+        tell(MessageText("sFavoriteNotRenamed").arg(node->name, name, error));
     }
     ResumeFolderMonitor(state);
     return renamed;
@@ -570,8 +570,8 @@ bool Favorites::Delete(FavoriteNode* node)
     if (m_services.prompts
         && !m_services.prompts->askYesNo(m_services.window,
                                          node->isFolder()
-                                             ? tr("Move the folder \"%1\" and everything in it to the trash?").arg(node->name)
-                                             : tr("Move the favorite \"%1\" to the trash?").arg(node->name)))
+                                             ? MessageText("scfmTrashFolder").arg(node->name)
+                                             : MessageText("scfmTrashFavorite").arg(node->name)))
         return false;
     FavoriteNode* folder = node->parent;
     const QString path = m_model->pathOf(node);
@@ -583,7 +583,7 @@ bool Favorites::Delete(FavoriteNode* node)
         m_model->removeNode(node);
         m_model->saveOrder(folder);
     } else {
-        tell(tr("\"%1\" could not be moved to the trash: %2.").arg(node->name, error));
+        tell(MessageText("sFavoriteNotTrashed").arg(node->name, error));
     }
     ResumeFolderMonitor(state);
     return trashed;
@@ -652,7 +652,7 @@ bool Favorites::Drop(FavoriteNode* d, FavoriteNode* s, VTFavorites::DropMode mod
     QString error;
     if (copy) {
         if (!CopyEntry(from, to, &error)) {
-            tell(tr("\"%1\" could not be copied: %2.").arg(d->name, error));
+            tell(MessageText("sFavoriteNotCopied").arg(d->name, error));
             return false;
         }
         m_model->insertEntry(target, before, fileName, d->isFolder());
@@ -660,7 +660,7 @@ bool Favorites::Drop(FavoriteNode* d, FavoriteNode* s, VTFavorites::DropMode mod
         return true;
     }
     if (!MoveEntry(from, to, &error)) {
-        tell(tr("\"%1\" could not be moved: %2.").arg(d->name, error));
+        tell(MessageText("sFavoriteNotMoved").arg(d->name, error));
         return false;
     }
     FavoriteNode* oldParent = d->parent;
@@ -796,7 +796,7 @@ bool Favorites::ImportBookmarkFile(const QString& path)
         read = ParseBookmarkHtml(file.bytes);
     }
     if (!read.ok) {
-        tell(tr("The bookmarks of \"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), read.error));
+        tell(MessageText("sBookmarksNotRead").arg(QDir::toNativeSeparators(path), read.error));
         return false;
     }
     int added = 0;
@@ -849,7 +849,7 @@ bool Favorites::ExportBookmarkFile(const QString& path)
 {
     const FileWriteResult written = WriteFileAtomically(path, BookmarkHtmlText(BookmarksOfFolder()));
     if (!written.ok())
-        tell(tr("The favorites could not be exported to \"%1\": %2.").arg(QDir::toNativeSeparators(path), written.error));
+        tell(MessageText("sFavoritesNotExported").arg(QDir::toNativeSeparators(path), written.error));
     return written.ok();
 }
 
@@ -857,7 +857,7 @@ void Favorites::ImportFromOtherBrowsers(const QString& homeFolder)
 {
     const QList<BookmarkStore> stores = FindBookmarkStores(homeFolder);
     if (stores.isEmpty()) {
-        tell(tr("No bookmarks of other browsers were found in your home folder."));
+        tell(MessageText("sNoOtherBrowsers"));
         return;
     }
     QStringList labels;

@@ -116,7 +116,7 @@ QMenu* FavoritesMenus::folderMenu(FavoriteNode* node, QWidget* parent)
     menu->menuAction()->setToolTip(node->name);
     menu->menuAction()->setStatusTip(node->name);
     // Until it is opened the submenu holds one disabled "[Empty]" item.
-    menu->addAction(tr("[Empty]"))->setEnabled(false);
+    menu->addAction(MessageText("sEmpty"))->setEnabled(false);
     menu->actions().constFirst()->setProperty(kItem, true);
     const quint64 id = node->id;
     connect(menu, &QMenu::aboutToShow, this, [this, menu, id] { fill(menu, m_model.nodeById(id), 0); });
@@ -138,7 +138,7 @@ void FavoritesMenus::fill(QMenu* menu, FavoriteNode* folder, int keep)
     if (folder && folder->isFolder() && !folder->loaded)
         m_model.list(folder);
     if (!folder || folder->children.empty()) {
-        QAction* empty = menu->addAction(tr("[Empty]"));
+        QAction* empty = menu->addAction(MessageText("sEmpty"));
         empty->setEnabled(false);
         empty->setProperty(kItem, true);
         return;

@@ -3,6 +3,7 @@
 #include "app/Icons.h"
 #include "app/SettingsStore.h"
 #include "platform/FavoritesFolder.h"
+#include "app/MessageTexts.h"
 
 #include <QCollator>
 #include <QSet>
@@ -92,7 +93,7 @@ std::unique_ptr<FavoriteNode> FavoritesModel::makeNode(FavoriteNode::Kind kind, 
     node->id = m_nextId++;
     node->fileName = fileName;
     if (kind == FavoriteNode::Kind::Placeholder)
-        node->name = tr("[Empty]");
+        node->name = MessageText("sEmpty");
     else
         node->name = FavoriteDisplayName({fileName, kind != FavoriteNode::Kind::Favorite});
     m_byId.insert(node->id, node.get());

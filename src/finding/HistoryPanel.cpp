@@ -5,6 +5,7 @@
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/UrlHistory.h"
+#include "app/MessageTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -341,7 +342,7 @@ void HistoryPanel::listPeriod(QTreeWidgetItem* folder)
     }
     if (sites.isEmpty()) {
         // The visits went (expired or cleared) since the folder was listed.
-        sites << new HistoryNode(kPlaceholderNode, tr("[Empty]"), nullptr);
+        sites << new HistoryNode(kPlaceholderNode, MessageText("sEmpty"), nullptr);
     }
     folder->addChildren(sites);
 }

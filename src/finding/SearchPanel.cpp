@@ -21,9 +21,10 @@ namespace {
 const QString kNormalPage = QStringLiteral("dxtsSearchNormal");
 const QString kAdvancedPage = QStringLiteral("dxtsSearchAdvanced");
 
-QLabel* caption(const QString& text, QWidget* parent)
+QLabel* caption(const char* name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
 }
@@ -63,7 +64,7 @@ QWidget* SearchPanel::createNormalTab(SearchKeywords& keywords)
     auto* tab = new QWidget;
     tab->setObjectName(kNormalPage);
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(caption(tr("Search for:"), tab));
+    layout->addWidget(caption("lblNSearchFor", tr("Search for:"), tab));
     m_normalKinds = new QButtonGroup(tab);
     const std::pair<const char*, QString> kinds[] = {
         {"rbWeb", tr("Web")},          {"rbImages", tr("Images")}, {"rbGroups", tr("Groups")},
@@ -73,7 +74,7 @@ QWidget* SearchPanel::createNormalTab(SearchKeywords& keywords)
     int kind = SearchKind::Web;
     for (const auto& [name, text] : kinds)
         layout->addWidget(kindButton(name, text, m_normalKinds, kind++, tab));
-    layout->addWidget(caption(tr("With the following keyword(s):"), tab));
+    layout->addWidget(caption("lblNKeywords", tr("With the following keyword(s):"), tab));
     m_normalBox = keywordBox(keywords, "cbNSearch", tab);
     layout->addWidget(m_normalBox);
     m_normalNew = new QCheckBox(tr("Show results in a new page"), tab);
@@ -92,7 +93,7 @@ QWidget* SearchPanel::createAdvancedTab(SearchKeywords& keywords)
     auto* tab = new QWidget;
     tab->setObjectName(kAdvancedPage);
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(caption(tr("Search for:"), tab));
+    layout->addWidget(caption("lblASearchFor", tr("Search for:"), tab));
     m_advancedKinds = new QButtonGroup(tab);
     layout->addWidget(kindButton("rbAWeb", tr("Web"), m_advancedKinds, SearchKind::Web, tab));
     layout->addWidget(kindButton("rbAImages", tr("Images"), m_advancedKinds, SearchKind::Images, tab));
@@ -104,9 +105,10 @@ QWidget* SearchPanel::createAdvancedTab(SearchKeywords& keywords)
         {tr("Without the words:"), &m_without},
     };
     const char* names[] = {"cbSAll", "cbSPhrase", "cbSOne", "cbSNo"};
+    const char* labels[] = {"lblSAll", "lblSPhrase", "lblSOne", "lblSNo"};
     int at = 0;
     for (const auto& [text, box] : fields) {
-        auto* label = caption(text, tab);
+        auto* label = caption(labels[at], text, tab);
         layout->addWidget(label);
         *box = keywordBox(keywords, names[at++], tab);
         label->setBuddy(*box);

@@ -4,6 +4,8 @@
 #include "app/MessageTexts.h"
 #include "platform/FavoritesFolder.h"
 #include "platform/FileDialogs.h"
+#include "app/FormTexts.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -29,6 +31,8 @@ TfrmAddFavorite::TfrmAddFavorite(const QString& favoritesPath, const QString& pr
     setWindowTitle(tr("Add Favorite"));
     m_name = new QLineEdit(proposedName, this);
     m_name->setObjectName("edtName");
+    // The page's title.
+    m_name->setProperty(kTranslateProperty, QStringLiteral("none"));
     m_folders = new QTreeWidget(this);
     m_folders->setObjectName("tvFolders");
     m_folders->setHeaderHidden(true);
@@ -36,12 +40,18 @@ TfrmAddFavorite::TfrmAddFavorite(const QString& favoritesPath, const QString& pr
     newFolder->setObjectName("btnNewFolder");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setObjectName("btnOK");
+    m_ok->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
 
     auto* form = new QFormLayout;
     auto* nameLabel = new QLabel(tr("&Name:"), this);
+    nameLabel->setObjectName("lblName");
     nameLabel->setBuddy(m_name);
     form->addRow(nameLabel, m_name);
     auto* folderLabel = new QLabel(tr("Create &in:"), this);
+    folderLabel->setObjectName("lblCreateIn");
     folderLabel->setBuddy(m_folders);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -59,6 +69,8 @@ TfrmAddFavorite::TfrmAddFavorite(const QString& favoritesPath, const QString& pr
     top->setExpanded(true);
     connect(m_folders, &QTreeWidget::itemExpanded, this, &TfrmAddFavorite::fillChildren);
     selectPath(folderPath.isEmpty() ? m_root : QDir::cleanPath(folderPath));
+    // The top folder's caption is the window's; the folders below it are the user's.
+    TranslateForm(this, false);
 
     connect(m_name, &QLineEdit::textChanged, this,
             [this] { m_ok->setEnabled(!ValidFavoriteName(m_name->text()).isEmpty()); });

@@ -5,6 +5,8 @@
 #include "finding/GroupsStore.h"
 #include "pages/PageImages.h"
 #include "platform/Prompts.h"
+#include "app/FormTexts.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,6 +29,8 @@ TfrmCreateGroup::TfrmCreateGroup(const GroupsStore& store, Prompts& prompts, con
     setFont(HintFont());
 
     m_name->setObjectName("edtGName");
+    // A free name made of the message sGroup and a number.
+    m_name->setProperty(kTranslateProperty, QStringLiteral("none"));
     m_name->setText(m_store.readOrEmpty().freeNumberedName(MessageText("sGroup")));
     m_name->selectAll();
     auto* nameLabel = new QLabel(tr("Group Name:"), this);
@@ -34,6 +38,7 @@ TfrmCreateGroup::TfrmCreateGroup(const GroupsStore& store, Prompts& prompts, con
     nameLabel->setBuddy(m_name);
 
     m_pages->setObjectName("lvPages");
+    m_pages->setProperty(kTranslateProperty, QStringLiteral("none"));
     const QIcon icon(PageImage(PageImageAtRest));
     for (const Page& page : pages) {
         auto* item = new QListWidgetItem(icon, page.caption, m_pages);
@@ -86,6 +91,7 @@ TfrmCreateGroup::TfrmCreateGroup(const GroupsStore& store, Prompts& prompts, con
     row->addWidget(cancel);
     layout->addLayout(row);
     resize(420, 360);
+    TranslateForm(this, false);
 }
 
 bool TfrmCreateGroup::eventFilter(QObject* watched, QEvent* event)
@@ -119,7 +125,7 @@ void TfrmCreateGroup::btnOKClick()
     }
     const QString name = CleanGroupName(m_name->text());
     if (name.isEmpty()) {
-        m_prompts.inform(this, tr("Please enter a name for the group."));
+        m_prompts.inform(this, MessageText("sGroupNameMissing"));
         m_name->setFocus();
         return;
     }

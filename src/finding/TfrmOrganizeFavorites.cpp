@@ -3,6 +3,8 @@
 #include "finding/Favorites.h"
 #include "finding/FavoritesModel.h"
 #include "finding/VTFavorites.h"
+#include "app/InterfaceLanguage.h"
+#include "app/MessageTexts.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -16,12 +18,13 @@ TfrmOrganizeFavorites::TfrmOrganizeFavorites(Favorites& favorites, FavoriteNode*
     setObjectName("TfrmOrganizeFavorites");
     FavoritesModel& model = favorites.model();
     const bool links = folder && folder != model.root();
-    setWindowTitle(links ? tr("Organize Links") : tr("Organize Favorites"));
+    setWindowTitle(tr("Organize Favorites"));
     m_tree = new VTFavorites(model, this);
     if (links)
         m_tree->setRootIndex(model.indexOf(folder));
 
     auto* text = new QLabel(tr("Drag entries to reorder them or to move them into a folder; hold Ctrl to copy."), this);
+    text->setObjectName("lblHelp");
     text->setWordWrap(true);
     auto* create = new QPushButton(tr("&Create Folder"), this);
     create->setObjectName("btnCreateFolder");
@@ -32,6 +35,8 @@ TfrmOrganizeFavorites::TfrmOrganizeFavorites(Favorites& favorites, FavoriteNode*
     m_open = new QPushButton(tr("&Open"), this);
     m_open->setObjectName("btnOpen");
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    close->button(QDialogButtonBox::Close)->setObjectName("btnClose");
+    close->button(QDialogButtonBox::Close)->setText(tr("Close"));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {create, m_rename, m_delete, m_open})
@@ -78,6 +83,10 @@ TfrmOrganizeFavorites::TfrmOrganizeFavorites(Favorites& favorites, FavoriteNode*
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     updateButtons();
     resize(520, 420);
+    TranslateForm(this, false);
+    // The Links folder's part has a title of its own.
+    if (links)
+        setWindowTitle(MessageText("sOrganizeLinks"));
 }
 
 void TfrmOrganizeFavorites::updateButtons()

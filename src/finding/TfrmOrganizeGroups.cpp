@@ -7,6 +7,8 @@
 #include "pages/PageImages.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompts.h"
+#include "app/FormTexts.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,11 +31,14 @@ TfrmOrganizeGroups::TfrmOrganizeGroups(const GroupsStore& store, Prompts& prompt
     setFont(HintFont());
 
     m_groups->setObjectName("lvGroups");
+    m_groups->setProperty(kTranslateProperty, QStringLiteral("none"));
     m_groups->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_groups->installEventFilter(this);
     m_links->setObjectName("lvLinks");
+    m_links->setProperty(kTranslateProperty, QStringLiteral("none"));
     m_links->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_newLink->setObjectName("edtNewLink");
+    m_newLink->setProperty(kTranslateProperty, QStringLiteral("none"));
     m_newLink->setEditable(true);
     m_newLink->setInsertPolicy(QComboBox::NoInsert);
     m_newLink->addItems(typedAddresses);
@@ -84,10 +89,13 @@ TfrmOrganizeGroups::TfrmOrganizeGroups(const GroupsStore& store, Prompts& prompt
 
     auto* grid = new QGridLayout(this);
     auto* groupsLabel = new QLabel(tr("Groups:"), this);
+    groupsLabel->setObjectName("lblGroups");
     groupsLabel->setBuddy(m_groups);
     auto* linksLabel = new QLabel(tr("Links:"), this);
+    linksLabel->setObjectName("lblLinks");
     linksLabel->setBuddy(m_links);
     auto* newLinkLabel = new QLabel(tr("New Link:"), this);
+    newLinkLabel->setObjectName("lblNewLink");
     newLinkLabel->setBuddy(m_newLink);
     grid->addWidget(groupsLabel, 0, 0);
     grid->addWidget(linksLabel, 0, 1);
@@ -112,6 +120,7 @@ TfrmOrganizeGroups::TfrmOrganizeGroups(const GroupsStore& store, Prompts& prompt
     bottom->addWidget(close);
     grid->addLayout(bottom, 4, 0, 1, 2);
     resize(640, 420);
+    TranslateForm(this, false);
 
     listGroups();
 }
@@ -228,7 +237,7 @@ bool TfrmOrganizeGroups::renameSelected(const QString& newName)
         return document.renameGroup(oldName, name);
     });
     if (taken)
-        m_prompts.inform(this, tr("A group named \"%1\" exists already. The group keeps its name \"%2\".")
+        m_prompts.inform(this, MessageText("sGroupNameTaken")
                                    .arg(name, oldName));
     listGroups(renamed ? name : oldName);
     return renamed;

@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/FillMenu.h"
+#include "app/FormTexts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -70,6 +71,7 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     if (QAction* mailCommand = m_commands.action(QStringLiteral("actMail"))) {
         m_webmail = new QAction(this);
         m_webmail->setObjectName("mWebmail");
+        m_webmail->setProperty(kTranslateProperty, QStringLiteral("none"));
         const auto follow = [this, mailCommand] {
             m_webmail->setText(mailCommand->text());
             m_webmail->setIcon(mailCommand->icon());
@@ -145,6 +147,7 @@ QMenu* MenuBar::top(const char* holder, const char* name)
     QAction* command = m_commands.action(QString::fromLatin1(holder));
     auto* menu = new QMenu(command ? command->text() : QString(), this);
     menu->setObjectName(QString::fromLatin1(name));
+    followCommand(menu, command);
     m_bar->addMenu(menu);
     m_menus.insert(menu->objectName(), menu);
     return menu;
@@ -163,9 +166,19 @@ QMenu* MenuBar::sub(QMenu* parent, const char* holder, const char* name)
     if (command)
         menu->setIcon(command->icon());
     menu->menuAction()->setObjectName(QString::fromLatin1(holder) + QStringLiteral("Item"));
+    followCommand(menu, command);
     parent->addMenu(menu);
     m_menus.insert(menu->objectName(), menu);
     return menu;
+}
+
+void MenuBar::followCommand(QMenu* menu, QAction* command)
+{
+    // The menu shows its command's caption, in every language.
+    if (!command)
+        return;
+    menu->setProperty(kTranslateProperty, QStringLiteral("none"));
+    connect(command, &QAction::changed, menu, [menu, command] { menu->setTitle(command->text()); });
 }
 
 void MenuBar::items(QMenu* menu, std::initializer_list<const char*> names)

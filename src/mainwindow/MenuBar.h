@@ -29,6 +29,7 @@ private:
     QMenu* top(const char* holder, const char* name);
     QMenu* sub(QMenu* parent, const char* holder, const char* name);
     void items(QMenu* menu, std::initializer_list<const char*> names);
+    void followCommand(QMenu* menu, QAction* command);
 
     CommandTable& m_commands;
     QHash<QString, QMenu*> m_external;

@@ -114,6 +114,9 @@ SideSplitter::SideSplitter(QWidget* column, QWidget* pages, QWidget* parent)
     m_column->setMinimumWidth(kClosedWidth);
     addWidget(m_column);
     addWidget(pages);
+    // The splitter names its handles after their widgets; the language files know them by this.
+    for (int i = 0; i < count(); ++i)
+        handle(i)->setObjectName("dfsSplitterHandle");
     setStretchFactor(0, 0);
     setStretchFactor(1, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/MessageTexts.h"
+#include "app/FormTexts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -86,6 +87,8 @@ StatusBar::StatusBar(QWidget* parent) : QToolBar(parent)
                       "Mute when pop-up page is blocked", fpStopper);
     fpStopperText = new QLabel(QStringLiteral("0 "), fpStopper);
     fpStopperText->setObjectName("fpStopperText");
+    // The count of blocked pages.
+    fpStopperText->setProperty(kTranslateProperty, QStringLiteral("none"));
     fpStopperText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fpStopper->setToolTip(QStringLiteral("The number of blocked popup pages."));
     fpStopper->layout()->addWidget(ImgVolume);

@@ -27,6 +27,8 @@
 #include "finding/TypedAddresses.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
+#include "mainwindow/LanguageMenu.h"
+#include "app/InterfaceLanguage.h"
 #include "mainwindow/UserActivity.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
@@ -116,6 +118,9 @@ TfrmOrvexBrowser::TfrmOrvexBrowser(AppContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     if (!m_ctx.showInTaskBar)
         setWindowFlag(Qt::Tool, true);
+    // The language files are in "Lang" beside the program; the entry chose the language.
+    SetLanguageFolder(m_ctx.programFolder + QStringLiteral("Lang/"));
+    SetCurrentLanguageFile(m_ctx.languageFile);
     createLayout();
     createCommands();
     createTimers();
@@ -303,6 +308,10 @@ void TfrmOrvexBrowser::createCommands()
     m_offline->registerCommands();
     m_engineOptions = new EngineOptions(*m_commands, m_ctx.registry, m_ctx.engineControls, *m_ctx.prompts, this, this);
     m_engineOptions->registerCommands();
+    // The interface languages of the Tools menu.
+    m_languages = new LanguageMenu(*m_commands, m_menuBar->menu("mInterfaceLanguage"), this,
+                                   [this](const QString& file) { m_ctx.languageFile = file; }, this);
+    m_languages->registerCommands();
 
     // Skins: the themes, the docks' pictures, the commands' pictures and the bars' text colour.
     Skins::Services skins;
@@ -489,6 +498,8 @@ void TfrmOrvexBrowser::FormCreate()
         [this] { UseSystemFont(); },
         // The skin, before the window is translated and the settings load.
         [this] { m_skins->ApplySkin(ReadSetting("Skin")); },
+        // The window in the interface language, and the message texts with it.
+        [this] { TranslateForm(this, false); },
         [this] { LoadSettings(); },
         [this] { m_places->RestoreToolbarLayout(); },
         // The start-up runs on the first tick, once the window exists.

@@ -64,6 +64,8 @@ class DefaultBrowser;
 // Full screen and full desktop; the bars of other makers' toolbars.
 class FullScreen;
 class HostedBars;
+// The interface languages
+class LanguageMenu;
 
 class TfrmOrvexBrowser : public QMainWindow, public MainWindowView, public OptionsHost {
     Q_OBJECT
@@ -172,6 +174,8 @@ public:
     // Full screen and full desktop; the bars of other makers' toolbars.
     FullScreen& fullScreen() const { return *m_fullScreen; }
     HostedBars& hostedBars() const { return *m_hosted; }
+    // The Interface Language submenu and its commands.
+    LanguageMenu& languages() const { return *m_languages; }
 
 signals:
     void startupCompleted();
@@ -261,6 +265,7 @@ private:
     // Full screen and full desktop; the bars of other makers' toolbars.
     FullScreen* m_fullScreen = nullptr;
     HostedBars* m_hosted = nullptr;
+    LanguageMenu* m_languages = nullptr;
 
     QTimer* TimerInit = nullptr;
     QTimer* TimerPopup = nullptr;

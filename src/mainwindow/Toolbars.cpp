@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/FillMenu.h"
+#include "app/FormTexts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +17,16 @@ CommandButton::CommandButton(QAction* command, const QString& caption, QWidget* 
             m_command->trigger();
     });
     connect(m_command, &QAction::changed, this, &CommandButton::sync);
+    // A button without a caption of its own shows its command's texts alone.
+    setProperty(kTranslateProperty, m_caption.isEmpty() ? QStringLiteral("none") : QStringLiteral("caption"));
+    sync();
+}
+
+void CommandButton::setCaption(const QString& caption)
+{
+    if (m_caption.isEmpty() || caption.isEmpty())
+        return;
+    m_caption = caption;
     sync();
 }
 

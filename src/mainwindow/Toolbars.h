@@ -13,9 +13,13 @@ class QMenu;
 // A toolbar button bound to a command, with a caption of its own where the design gives one.
 class CommandButton : public QToolButton {
     Q_OBJECT
+    // The caption of its own, which a language file translates; its hint is its command's.
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     CommandButton(QAction* command, const QString& caption, QWidget* parent = nullptr);
     QAction* command() const { return m_command; }
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
     // The toolbar's item that holds this button.
     void setItem(QAction* item);
     // Whether the user wants the button (its command may still hide it).

@@ -3,6 +3,7 @@
 #include "app/HintFont.h"
 #include "app/Version.h"
 #include "app/WindowBounds.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -59,7 +60,8 @@ TfrmAbout::TfrmAbout(std::function<bool()> startingUp, QWidget* parent)
     lblVersion->setObjectName("lblVersion");
     lblVersion->setAttribute(Qt::WA_TranslucentBackground);
     lblVersion->setStyleSheet("color: white; background: transparent;");
-    // The texts of the language file would be applied here, before the version is added.
+    // The texts of the language file, before the version is added.
+    TranslateForm(this, false);
     lblVersion->setText(lblVersion->text() + QLatin1Char(' ') + QString::fromLatin1(kVersionText));
     lblVersion->adjustSize();
     lblVersion->move(kWidth - 20 - lblVersion->width(), kHeight - 40);

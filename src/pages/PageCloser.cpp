@@ -8,6 +8,7 @@
 #include "pages/TfrmCloseChecked.h"
 #include "pages/TfrmPage.h"
 #include "platform/Prompts.h"
+#include "app/MessageTexts.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -45,7 +46,7 @@ void PageCloser::registerCommands(CommandTable& commands)
     commands.onExecute("actCloseExcept", [this] {
         if (m_pages.pageCount() >= 2)
             closeAllExcept(m_pages.activePage(),
-                           tr("Are you sure you want to close all browser windows except the current window?"));
+                           MessageText("scfmCloseAllExcept"));
     });
     commands.onExecute("actCloseChecked", [this] { closeChecked(); });
     for (const char* name : {"actClose", "actCloseAll", "actCloseChecked"})
@@ -56,7 +57,7 @@ void PageCloser::registerCommands(CommandTable& commands)
 bool PageCloser::closeAll()
 {
     if (m_confirmCloseAll &&
-        !m_prompts.askYesNo(m_pages.mdiArea()->window(), tr("Are you sure you want to close all browser windows?")))
+        !m_prompts.askYesNo(m_pages.mdiArea()->window(), MessageText("scfmCloseAll")))
         return false;
     m_pages.tabMenu().clearTarget();
     closePages(backToFront(m_pages.pagesInZOrder()));

@@ -135,7 +135,7 @@ void RecentPages::RebuildRecentMenu(bool enabled, bool saveFirst)
     m_menu->clear();
     const QStringList& lines = *m_list;
     if (lines.size() < 2) {
-        m_menu->addAction(tr("[Empty]"))->setEnabled(false);
+        m_menu->addAction(MessageText("sEmpty"))->setEnabled(false);
         return;
     }
     if (m_openAll) {

@@ -7,6 +7,7 @@
 #include "pages/TabButton.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
+#include "app/MessageTexts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -121,7 +122,7 @@ void TabMenu::registerCommands(CommandTable& commands, PageCloser& closer)
     commands.onExecute("actCCloseExcept", onTarget([this, &closer](TfrmPage* t) {
         if (m_pages.pageCount() >= 2)
             closer.closeAllExcept(
-                t, tr("Are you sure you want to close all browser windows except the window you selected?"));
+                t, MessageText("scfmCloseAllExceptS"));
     }));
     for (const char* name : {"actCClose", "actCRefresh", "actCDuplicate"})
         commands.onUpdate(name, [this](QAction& a) { a.setEnabled(m_target != nullptr); });

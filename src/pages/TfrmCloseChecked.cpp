@@ -3,6 +3,8 @@
 #include "app/HintFont.h"
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
+#include "app/FormTexts.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,8 @@ TfrmCloseChecked::TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* paren
     lblSelect->setObjectName("lblSelect");
     lvPages = new QListWidget(this);
     lvPages->setObjectName("lvPages");
+    // The pages' titles.
+    lvPages->setProperty(kTranslateProperty, QStringLiteral("none"));
     for (TfrmPage* page : pages) {
         const QString name = page->WB()->locationName();
         const QString caption =
@@ -56,6 +60,7 @@ TfrmCloseChecked::TfrmCloseChecked(const QList<TfrmPage*>& pages, QWidget* paren
     layout->addWidget(lblSelect);
     layout->addWidget(lvPages);
     layout->addLayout(buttons);
+    TranslateForm(this, false);
 }
 
 std::optional<QList<TfrmPage*>> TfrmCloseChecked::Ask(const QList<TfrmPage*>& pages, QWidget* parent)

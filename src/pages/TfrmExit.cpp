@@ -2,6 +2,7 @@
 
 #include "app/HintFont.h"
 #include "app/Version.h"
+#include "app/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -70,6 +71,7 @@ TfrmExit::TfrmExit(QWidget* window) : QDialog(nullptr), m_window(window)
     layout->addWidget(chbPromptExit);
     layout->addSpacing(6);
     layout->addLayout(buttons);
+    TranslateForm(this, false);
 }
 
 int TfrmExit::chosenAction() const

@@ -40,6 +40,8 @@ const Target kTargets[] = {
     {"SkinFile", FuzzSkinFile},
     // The desktop's programs and the version page.
     {"DesktopEntry", FuzzDesktopEntry},       {"VersionPage", FuzzVersionPage},
+    // Interface language files.
+    {"LanguageFile", FuzzLanguageFile},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

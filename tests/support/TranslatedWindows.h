@@ -1,0 +1,53 @@
+// Every window of the program that a language file translates, in one table: the English file
+// is written from these windows, and the tests translate each of them. A new window is one row.
+#pragma once
+
+#include "app/AppContext.h"
+#include "platform/FileRegistry.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedEngine.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempProfile.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TfrmOrvexBrowser;
+
+// A main window on a temporary profile with scripted services, for the windows that need one.
+class TranslationHost {
+public:
+    TranslationHost();
+    ~TranslationHost();
+    TranslationHost(const TranslationHost&) = delete;
+    TranslationHost& operator=(const TranslationHost&) = delete;
+
+    // Makes the program folder's "Lang" folder; its path with a trailing slash.
+    QString languageFolder();
+    // The main window the other windows are made for, made on first use, in the language
+    // current then. The settings store is open while the host lives.
+    TfrmOrvexBrowser& mainWindow();
+
+    TempProfile profile;
+    std::unique_ptr<FileRegistry> registry;
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    ScriptedEngineFactory engines;
+    RecordingShell shell;
+    AppContext ctx;
+
+private:
+    std::unique_ptr<TfrmOrvexBrowser> m_window;
+};
+
+struct TranslatedWindow {
+    const char* name;  // the window's objectName: its section of the language file
+    std::function<std::unique_ptr<QWidget>(TranslationHost&)> make;
+};
+
+// The windows, the main window first (its row makes a main window of its own).
+const std::vector<TranslatedWindow>& TranslatedWindows();
