@@ -305,6 +305,10 @@ bool UrlHistory::openOnThread()
         };
         if (rc != SQLITE_OK)
             return fail(rc);
+        // Reading what the file holds: a plain error there is a file this SQLite cannot read at
+        // all ("unsupported file format"), which is damage; a locked or unreachable file has codes
+        // of its own.
+        auto unreadable = [&](int code) -> sqlite3* { return fail((code & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : code); };
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);
         int version = 0;
@@ -312,7 +316,7 @@ bool UrlHistory::openOnThread()
             Statement s(db, "PRAGMA user_version");
             rc = s.step();
             if (rc != SQLITE_ROW)
-                return fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_errcode(db));
+                return unreadable(rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_errcode(db));
             version = int(s.integer(0));
         }
         if (version > kSchemaVersion) {
@@ -327,7 +331,7 @@ bool UrlHistory::openOnThread()
             Statement s(db, "PRAGMA quick_check(1)");
             rc = s.step();
             if (rc != SQLITE_ROW)
-                return fail(sqlite3_errcode(db));
+                return unreadable(sqlite3_errcode(db));
             if (s.text(0) != QLatin1String("ok")) {
                 sqlite3_close_v2(db);
                 *damaged = true;
@@ -338,7 +342,7 @@ bool UrlHistory::openOnThread()
         if (version == 0) {
             Statement s(db, "SELECT count(*) FROM sqlite_master");
             if (s.step() != SQLITE_ROW)
-                return fail(sqlite3_errcode(db));
+                return unreadable(sqlite3_errcode(db));
             if (s.integer(0) != 0) {
                 sqlite3_close_v2(db);
                 *damaged = true;
