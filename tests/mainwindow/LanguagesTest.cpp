@@ -343,7 +343,9 @@ void ShownTexts(QObject* object, QWidget* root, QStringList& out)
         if (auto* group = qobject_cast<QGroupBox*>(widget))
             take("title", group->title());
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            take("text", edit->text());
+            // What a box marked as the user's holds (a file, an address) is the same in every language.
+            if (widget->property(kTranslateProperty).toString() != QLatin1String("none"))
+                take("text", edit->text());
             take("placeholder", edit->placeholderText());
         }
         if (auto* combo = qobject_cast<QComboBox*>(widget))
