@@ -1,6 +1,7 @@
 #include "mainwindow/TfrmCustomizeButtons.h"
 
 #include "app/HintFont.h"
+#include "app/InterfaceLanguage.h"
 #include "app/SettingsStore.h"
 #include "mainwindow/ButtonChoices.h"
 
@@ -167,6 +168,8 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    TranslateForm(this, false);
 
     // The lists are filled from the bars a moment after the window is made.
     InitTimer = new QTimer(this);

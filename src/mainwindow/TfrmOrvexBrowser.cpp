@@ -590,6 +590,8 @@ void TfrmOrvexBrowser::openOptions(int category)
         services.handBackGroup = [registration, groupOf](WebFileGroup group) { registration->HandBackGroup(groupOf(group)); };
         services.registerAll = [registration] { registration->Register(); };
     }
+    // The dialog in the interface language, translated once as it first shows.
+    services.translate = [](QWidget& dialog) { TranslateForm(&dialog, false); };
     // Modal over the program without holding its event loop: the dialog goes when it closes.
     m_optionsDialog = new TfrmOptions(services, this);
     m_optionsDialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 #include "options/TfrmCheckNew.h"
 
 #include "app/HintFont.h"
+#include "app/InterfaceLanguage.h"
 #include "app/MessageTexts.h"
 #include "app/Version.h"
 
@@ -91,6 +92,7 @@ TfrmCheckNew::TfrmCheckNew(const QString& versionPage, std::function<void(const 
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
 
+    TranslateForm(this, false);
     pnlCover->setText(MessageText("sCheckingNew"));
 
     m_network = new QNetworkAccessManager(this);

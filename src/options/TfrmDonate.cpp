@@ -1,6 +1,7 @@
 #include "options/TfrmDonate.h"
 
 #include "app/HintFont.h"
+#include "app/InterfaceLanguage.h"
 #include "app/SettingsStore.h"
 
 #include <QCheckBox>
@@ -88,4 +89,5 @@ TfrmDonate::TfrmDonate(std::function<void(const QString&)> openPage, QWidget* pa
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
+    TranslateForm(this, false);
 }

@@ -1,6 +1,7 @@
 #include "options/TfrmOpenLink.h"
 
 #include "app/HintFont.h"
+#include "app/InterfaceLanguage.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
 #include "platform/FileDialogs.h"
@@ -86,6 +87,7 @@ TfrmOpenLink::TfrmOpenLink(Services services, QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
+    TranslateForm(this, false);
     cbLink->setFocus();
 }
 

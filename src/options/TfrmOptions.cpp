@@ -1,5 +1,6 @@
 #include "options/TfrmOptions.h"
 
+#include "app/FormTexts.h"
 #include "app/HintFont.h"
 #include "app/SettingsStore.h"
 #include "app/WindowBounds.h"
@@ -77,6 +78,11 @@ TfrmOptions::TfrmOptions(Services services, QWidget* parent)
     setFont(HintFont(SmallHintSize::Keep));
     createFrame();
     createPages();
+    // What these controls hold is the user's (addresses, files, proxies), never a language file's.
+    for (const char* name : {"edtHomePage", "edtHomepages", "lvHomePages", "edtKPSoundFile", "lvRecentPages",
+                             "edtEmailProgram", "edtWebMail", "cbTypedAddress", "edtPServer", "edtPPort", "lvProxy"})
+        if (QWidget* control = findChild<QWidget*>(QLatin1String(name)))
+            control->setProperty(kTranslateProperty, QStringLiteral("none"));
     StartCategory = 0;
     LoadOptionControls();
     UpdateOptionStates();

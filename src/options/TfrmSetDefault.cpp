@@ -1,6 +1,7 @@
 #include "options/TfrmSetDefault.h"
 
 #include "app/HintFont.h"
+#include "app/InterfaceLanguage.h"
 #include "app/Icons.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
@@ -57,6 +58,7 @@ TfrmSetDefault::TfrmSetDefault(DefaultBrowser& browser, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    TranslateForm(this, false);
     adjustSize();
     move(CentredOnStoredMonitor(size()));
 }

@@ -1,6 +1,7 @@
 #include "options/TfrmTips.h"
 
 #include "app/HintFont.h"
+#include "app/InterfaceLanguage.h"
 #include "app/SettingsStore.h"
 
 #include <QCheckBox>
@@ -136,6 +137,7 @@ TfrmTips::TfrmTips(const QString& languageFile, QWidget* parent) : QDialog(paren
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);
 
+    TranslateForm(this, false);
     cbShow->setChecked(ReadBool(QStringLiteral("ShowTips")));
     m_index = ReadInt(QStringLiteral("LastTip"));
     btnNextClick();

@@ -233,6 +233,60 @@ TEST_F(Languages, SwitchingToGermanAndBackTranslatesMenusButtonsHintsAndMessages
     EXPECT_FALSE(command("actILGerman")->isChecked());
 }
 
+// The windows the main window opens come up in its language: the options dialog (translated
+// as it first shows, and only then), the tips, the link and the button dialogs.
+TEST_F(Languages, WindowsOpenedFromTheMainWindowComeUpInItsLanguage)
+{
+    ship("ger.lng");
+    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+    start();
+    pick("actILGerman");
+    const LanguageFile german = ShippedFile("ger.lng");
+    int optionsTranslations = 0;
+    SetTranslationRecorder([&optionsTranslations](QWidget* form) {
+        if (form->objectName() == "TfrmOptions")
+            ++optionsTranslations;
+    });
+    struct NoRecorder {
+        ~NoRecorder() { SetTranslationRecorder({}); }
+    } noRecorder;
+
+    command("actOBrowserOptions")->trigger();
+    auto* options = window->findChild<QDialog*>("TfrmOptions");
+    ASSERT_TRUE(options);
+    EXPECT_EQ(optionsTranslations, 1);
+    EXPECT_EQ(options->windowTitle(), german.value("TfrmOptions", "Caption"));
+    EXPECT_EQ(options->findChild<QListWidget*>("lvOptions")->item(0)->text(), german.value("TfrmOptions", "lvOptionsItem0"));
+    EXPECT_EQ(options->findChild<QPushButton*>("btnApply")->text(), german.value("TfrmOptions", "btnApply_C"));
+    // The proxy list's headings are the labels' German captions.
+    EXPECT_EQ(options->findChild<QTreeWidget*>("lvProxy")->headerItem()->text(1), german.value("TfrmOptions", "lblPPort_C"));
+    options->hide();
+    options->show();
+    EXPECT_EQ(optionsTranslations, 1);
+    options->close();
+
+    const struct {
+        const char* command;
+        const char* window;
+        const char* key;
+        const char* widget;
+    } opened[] = {
+        {"actTips", "TfrmTips", "btnNext_C", "btnNext"},
+        {"actOpenLink", "TfrmOpenLink", "cbBack_C", "cbBack"},
+        {"actDonate", "TfrmDonate", "cbRemind_C", "cbRemind"},
+    };
+    for (const auto& row : opened) {
+        SCOPED_TRACE(row.window);
+        command(row.command)->trigger();
+        QWidget* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (made = window->findChild<QDialog*>(row.window)) != nullptr; }, 5000));
+        EXPECT_EQ(made->windowTitle(), german.value(row.window, "Caption"));
+        EXPECT_EQ(made->findChild<QAbstractButton*>(row.widget)->text(), german.value(row.window, row.key));
+        made->close();
+        delete made;
+    }
+}
+
 TEST_F(Languages, MenuListsTheLanguagesOfTheFolder)
 {
     ship("ger.lng");
@@ -343,7 +397,9 @@ void ShownTexts(QObject* object, QWidget* root, QStringList& out)
         if (auto* group = qobject_cast<QGroupBox*>(widget))
             take("title", group->title());
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            take("text", edit->text());
+            // What a box marked as the user's holds (a file, an address) is the same in every language.
+            if (widget->property(kTranslateProperty).toString() != QLatin1String("none"))
+                take("text", edit->text());
             take("placeholder", edit->placeholderText());
         }
         if (auto* combo = qobject_cast<QComboBox*>(widget))

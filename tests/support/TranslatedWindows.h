@@ -16,7 +16,9 @@
 #include <memory>
 #include <vector>
 
+class DefaultBrowser;
 class TfrmOrvexBrowser;
+class XdgRegistration;
 
 // A main window on a temporary profile with scripted services, for the windows that need one.
 class TranslationHost {
@@ -31,6 +33,9 @@ public:
     // The main window the other windows are made for, made on first use, in the language
     // current then. The settings store is open while the host lives.
     TfrmOrvexBrowser& mainWindow();
+    // A registration with the desktop on folders of the temporary profile, for the question
+    // whether the program is to be the default browser.
+    DefaultBrowser& defaultBrowser();
 
     TempProfile profile;
     std::unique_ptr<FileRegistry> registry;
@@ -42,6 +47,8 @@ public:
 
 private:
     std::unique_ptr<TfrmOrvexBrowser> m_window;
+    std::unique_ptr<XdgRegistration> m_xdg;
+    std::unique_ptr<DefaultBrowser> m_defaultBrowser;
 };
 
 struct TranslatedWindow {
