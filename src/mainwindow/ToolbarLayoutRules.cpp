@@ -111,6 +111,17 @@ std::vector<BarPlace> InDockOrder(const std::vector<BarPlace>& places, DockSide 
     std::stable_sort(bars.begin(), bars.end(), [](const BarPlace& a, const BarPlace& b) {
         return a.row != b.row ? a.row < b.row : a.pos < b.pos;
     });
+    // Rows are counted as the dock shows them: a row that holds only hidden bars takes no room
+    // on the screen, so the visible rows are numbered without gaps.
+    int row = -1;
+    int last = std::numeric_limits<int>::min();
+    for (BarPlace& p : bars) {
+        if (p.row != last) {
+            last = p.row;
+            ++row;
+        }
+        p.row = row;
+    }
     return bars;
 }
 

@@ -51,7 +51,8 @@ void WriteLayoutSlots(const std::vector<BarPlace>& topInOrder, const std::vector
 // The version a layout in this form carries.
 inline constexpr const char* kBandVersion = "8.0";
 
-// The visible bars of a dock in row-then-position order (bars of equal place in the order given).
+// The visible bars of a dock in row-then-position order (bars of equal place in the order given),
+// their rows renumbered 0, 1, 2, ... as the screen shows them.
 std::vector<BarPlace> InDockOrder(const std::vector<BarPlace>& places, DockSide dock, const QSet<int>& visible);
 
 // The places after restoring the stored slots: each slot moves the visible bar of its number

@@ -84,12 +84,20 @@ void ToolbarPlaces::SaveToolbarLayout()
         qWarning("The toolbar layout could not be read; the stored layout is kept.");
         return;
     }
-    // A floating bar stands in no dock.
-    QSet<int> visible = visibleNumbers();
+    // A floating bar stands in no dock, but its row stays, as the bar goes back to it at the
+    // next start; the rows of hidden bars take no room and are not counted.
+    const QSet<int> visible = visibleNumbers();
+    QSet<int> floating;
     for (QToolBar* bar : bars())
         if (const DesignBar* design = DesignBarByName(bar->objectName()); design && bar->isFloating())
-            visible.remove(design->number);
-    WriteLayoutSlots(InDockOrder(*places, DockSide::Top, visible), InDockOrder(*places, DockSide::Bottom, visible));
+            floating.insert(design->number);
+    auto docked = [&](DockSide dock) {
+        std::vector<BarPlace> order = InDockOrder(*places, dock, visible);
+        order.erase(std::remove_if(order.begin(), order.end(), [&](const BarPlace& p) { return floating.contains(p.number); }),
+                    order.end());
+        return order;
+    };
+    WriteLayoutSlots(docked(DockSide::Top), docked(DockSide::Bottom));
 }
 
 void ToolbarPlaces::RestoreToolbarLayout()

@@ -425,6 +425,11 @@ TEST_F(ToolbarLayout, HidingToTheTraySavesThePlaces)
     window->tray().HideToTray();
     ASSERT_TRUE(window->tray().inTray());
     FlushSettings();
+    // The hidden bars on rows of their own take no row in the file, and the next start shows
+    // the same rows with those bars still there.
+    EXPECT_EQ(fileSlots("TTB"), top);
+    restart();
+    EXPECT_EQ(screenSlots(Qt::TopToolBarArea), top);
     EXPECT_EQ(fileSlots("TTB"), top);
 }
 
