@@ -146,6 +146,10 @@ TEST_F(EngineKeys, ThePageKeepsItsTypingKeysAndAltGrCharacters)
         QTest::keyClick(surface(p), Qt::Key_Z);
         return spinUntil([&] { return evaluate(p, "document.getElementById('q').value").toString().contains('z'); }, 100);
     }));
+    // A probe key still on its way would land after the reset: one more key, and once it is
+    // there, every key before it is too.
+    QTest::keyClick(surface(p), Qt::Key_Period);
+    ASSERT_TRUE(spinUntil([&] { return evaluate(p, "document.getElementById('q').value").toString().endsWith('.'); }));
     evaluate(p, "document.getElementById('q').value = ''; keys = []");
 
     // AltGr as the X keyboard sends it: its own modifier and the character.
