@@ -1,6 +1,6 @@
 // The small dialogs in the main window on the real engine, against pages of a local server:
 // "Open a Link" with a typed address without a scheme, the source view, and the check for a
-// new version from the Help menu.
+// new version from the Help menu, with a version page that answers and one that never does.
 #include "app/CommandTable.h"
 #include "support/RealEngineWindowFixture.h"
 
@@ -10,6 +10,7 @@
 #include "options/TfrmOpenLink.h"
 #include "pages/TfrmPage.h"
 #include "support/HttpFixture.h"
+#include "support/SilentServer.h"
 #include "support/TestDesktop.h"
 
 #include <QComboBox>
@@ -92,6 +93,30 @@ TEST_F(SmallDialogsBrowser, CheckForNewVersionOffersTheDownloadPage)
     ASSERT_EQ(window->pages().pageCount(), 1);
     EXPECT_TRUE(waitForTitle(window->pages().activePage(), "Download"));
     EXPECT_EQ(server.hits("/update/version.htm"), 1);
+}
+
+// A version page that never answers holds nothing up: while the check waits, a page opened in
+// the window loads and shows its title; closing the check gives the request up.
+TEST_F(SmallDialogsBrowser, AVersionPageThatNeverAnswersLeavesTheWindowWorking)
+{
+    SilentServer silent;
+    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nVersionPage="
+                      + silent.url("/update/version.htm").toUtf8() + "\r\n\r\n");
+    start();
+    window->commands()["actCheckNew"]->trigger();
+    auto* check = window->findChild<TfrmCheckNew*>();
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.connections == 1; }, kWait));
+
+    window->pages().OpenText(server.url("/other.html").toString());
+    TfrmPage* page = window->pages().activePage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitForTitle(page, "Other Page"));
+    EXPECT_FALSE(check->finished());
+    EXPECT_EQ(server.hits("/other.html"), 1);
+
+    QTest::mouseClick(check->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.closed == 1; }, kWait));
 }
 
 // The copy an editor gets is the page's markup as the engine holds it, written in UTF-8 with its

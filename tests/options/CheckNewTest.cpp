@@ -5,13 +5,12 @@
 #include "app/SettingsStore.h"
 #include "app/Version.h"
 #include "support/HttpFixture.h"
+#include "support/SilentServer.h"
 #include "support/TempProfile.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,28 +20,6 @@
 namespace {
 
 constexpr int kWaitMs = 30000;
-
-// Accepts connections and reads what comes, but never answers.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                ++connections;
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-                QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++closed; });
-            }
-        });
-    }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path); }
-    int connections = 0;
-    int closed = 0;
-
-private:
-    QTcpServer m_server;
-};
 
 class CheckNew : public ::testing::Test {
 protected:
@@ -145,8 +122,7 @@ TEST_F(CheckNew, NoAnswerWithinTheTimeIsAFailureAndNothingWaitsForIt)
     SilentServer silent;
     check(silent.url("/update/version.htm"), 1500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.connections == 1; }, kWaitMs));
-    // While the request hangs, the event loop runs: a timer of the test fires and the window's
-    // button takes a click.
+    // While the request hangs, the event loop runs: a timer of the test fires.
     bool tick = false;
     QTimer::singleShot(10, [&] { tick = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return tick; }, kWaitMs));
