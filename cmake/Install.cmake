@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian package CPack builds from it (`cpack -G DEB`).
 #
 #   <prefix>/lib/orvex/           the program with the files it reads beside itself (sounds, help,
-#                                 Lang/, Skins/)
+#                                 default.skn, Lang/, Skins/ with the other skins)
 #   <prefix>/bin/orvex            a link to it: the program finds its files by its real path
 #   <prefix>/share/applications/  its desktop entry
 #   <prefix>/share/icons/hicolor/ its icon at the theme's sizes and as SVG
@@ -13,8 +13,19 @@ set(_desktop ${PROJECT_SOURCE_DIR}/resources/desktop)
 install(TARGETS orvex RUNTIME DESTINATION ${ORVEX_PROGRAM_DIR})
 file(GLOB _beside ${PROJECT_SOURCE_DIR}/resources/beside/*)
 install(FILES ${_beside} DESTINATION ${ORVEX_PROGRAM_DIR})
-# The language files and skins at the top of the tree, when the tree has them.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/Lang ${PROJECT_SOURCE_DIR}/Skins DESTINATION ${ORVEX_PROGRAM_DIR} OPTIONAL)
+# The language files at the top of the tree, when the tree has them.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/Lang DESTINATION ${ORVEX_PROGRAM_DIR} OPTIONAL)
+# The skins of Skins/ at the top of the tree, laid out as in the build folder: default.skn beside
+# the program, the others in its Skins folder.
+file(GLOB _skins CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Skins/*.skn)
+foreach(_skin ${_skins})
+  get_filename_component(_name ${_skin} NAME)
+  if(_name STREQUAL "default.skn")
+    install(FILES ${_skin} DESTINATION ${ORVEX_PROGRAM_DIR})
+  else()
+    install(FILES ${_skin} DESTINATION ${ORVEX_PROGRAM_DIR}/Skins)
+  endif()
+endforeach()
 install(CODE "
   set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(MAKE_DIRECTORY \"\${_bin}\")

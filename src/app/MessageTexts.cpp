@@ -115,6 +115,10 @@ QHash<QString, QString>& texts()
          "This version does not have them yet."},
         // Skins
         {"sSkinRefused", "The skin file \"%1\" cannot be used: %2. The look stays as it was."},
+        {"sSkinReplaced", "The skin file \"%1\" cannot be used: %2. The skin \"%3\" is used instead."},
+        {"sSkinDefaultDamaged",
+         "The skin file \"%1\" cannot be used: %2. The skins that come with the program change only the "
+         "theme until it is repaired."},
     };
     return table;
 }

@@ -101,7 +101,7 @@ bool Skins::ApplySkin(const QString& requested, bool fromUser)
     QString name = requested;
     QString chosenTheme;
     bool backgrounds = false;
-    QString file = m_services.programFolder + QStringLiteral("default.skn");
+    QString file;
     bool ownFile = false;  // a file skin's own file, not default.skn
     if (name == caption("actSkinNexos") || name == QLatin1String("Default") || name == QLatin1String("Disable")) {
         chosenTheme = theme("actSkinNexos");
@@ -126,21 +126,27 @@ bool Skins::ApplySkin(const QString& requested, bool fromUser)
         }
     }
 
-    // The whole file is read before anything changes: a damaged one leaves the look as it is.
+    // The whole file is read before anything changes.
     std::optional<SkinFile> skin;
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+    if (ownFile) {
         SkinFileResult read = ReadSkinFile(file);
-        if (!read.skin) {
-            const QString message = MessageText("sSkinRefused").arg(QDir::toNativeSeparators(file), read.error);
-            if (fromUser && m_services.prompts)
-                m_services.prompts->inform(m_services.window, message);
-            else
-                ReportFileProblem(file, message);
+        if (read.skin) {
+            skin = std::move(read.skin);
+        } else if (fromUser) {
+            // A damaged file skin the user chose leaves the look as it is.
+            tell(file, MessageText("sSkinRefused").arg(QDir::toNativeSeparators(file), read.error), true);
             updateChecks();
             return false;
+        } else {
+            // At start the window needs a look: the damaged skin is taken as a missing one.
+            name = caption("actSkinMonaiXP");
+            chosenTheme = theme("actSkinMonaiXP");
+            tell(file, MessageText("sSkinReplaced").arg(QDir::toNativeSeparators(file), read.error, name), false);
+            ownFile = false;
         }
-        skin = std::move(read.skin);
     }
+    if (!ownFile)
+        skin = readDefaultFile(fromUser);
 
     m_name = name;
     WriteSetting(QStringLiteral("Skin"), name);
@@ -159,6 +165,37 @@ bool Skins::ApplySkin(const QString& requested, bool fromUser)
     updateChecks();
     emit skinApplied(m_name);
     return true;
+}
+
+std::optional<SkinFile> Skins::readDefaultFile(bool fromUser)
+{
+    const QString file = m_services.programFolder + QStringLiteral("default.skn");
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) {
+        m_defaultDamageTold = false;
+        return std::nullopt;
+    }
+    SkinFileResult read = ReadSkinFile(file);
+    if (read.skin) {
+        m_defaultDamageTold = false;
+        return std::move(read.skin);
+    }
+    // The built-in skins still change the theme; the user hears of the damage once, not at
+    // every choice.
+    if (!m_defaultDamageTold) {
+        m_defaultDamageTold = true;
+        const QString message = MessageText("sSkinDefaultDamaged").arg(QDir::toNativeSeparators(file), read.error);
+        tell(file, message, fromUser);
+    }
+    return std::nullopt;
+}
+
+void Skins::tell(const QString& file, const QString& message, bool fromUser) const
+{
+    if (fromUser && m_services.prompts)
+        m_services.prompts->inform(m_services.window, message);
+    else
+        ReportFileProblem(file, message);
 }
 
 void Skins::applyFile(const SkinFile& skin)
@@ -187,20 +224,16 @@ void Skins::applyColours()
     QColor gauge = WindowColour::Resolve(m_gaugeColour, palette);
     if (!gauge.isValid())
         gauge = palette.color(QPalette::Highlight);
+    // Every bar of the docks exists before the first skin; what a bar gets later (the links bar
+    // rebuilt, the buttons customised, the hosted toolbars' bands) inherits the bar's colours.
     if (m_services.window)
         for (QToolBar* bar : m_services.window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
-            skinBar(bar);
+            SetRoles(bar, {QPalette::WindowText, QPalette::ButtonText}, text);
     for (QLabel* label : std::as_const(m_services.texts))
         if (label)
             SetRoles(label, {QPalette::WindowText}, text);
     if (m_services.gauge)
         SetRoles(m_services.gauge, {QPalette::Highlight}, gauge);
-}
-
-void Skins::skinBar(QWidget* bar) const
-{
-    if (bar)
-        SetRoles(bar, {QPalette::WindowText, QPalette::ButtonText}, skinTextColour());
 }
 
 void Skins::applyPictures()

@@ -1,8 +1,9 @@
 // The skins of the main window: the six built-in ones, which choose a theme, and the ".skn" files
 // of the "Skins" folders beside the program and in the profile folder, which also give the docks'
 // background pictures, the commands' pictures and the colour of the bars' texts and of the
-// progress gauge. The choice is the setting Skin. A skin file that cannot be read changes
-// nothing: the user is told and the current look stays.
+// progress gauge. The choice is the setting Skin. A file skin that cannot be read changes
+// nothing when the user chooses it (the user is told and the current look stays); chosen at start
+// it is taken as a missing one. A damaged default.skn leaves the built-in skins their themes.
 #pragma once
 
 #include "platform/SkinFile.h"
@@ -46,19 +47,17 @@ public:
     void registerCommands();
 
     // Chooses the skin by name, as the menu's captions name them; "Default" and "Disable" are
-    // older names of "Nexos". A file skin that is missing gives "Monai XP". False when the skin's
-    // file cannot be used: then nothing changes. `fromUser`: a damaged file is told in a message
-    // box, else as a problem with a file.
+    // older names of "Nexos". A file skin that is missing gives "Monai XP"; so does a damaged one
+    // at start (`fromUser` false). False when the user chose a file skin whose file cannot be
+    // used: then nothing changes. A damaged default.skn gives the built-in skins their themes
+    // without its pictures and colours, and is told once. `fromUser`: damage is told in a
+    // message box, else as a problem with a file.
     bool ApplySkin(const QString& name, bool fromUser = false);
     void SkinClick(QAction* sender);
     void SkinUpdate(QAction& command) const;
     // The file skins after the fixed items, from both folders, by name; a name in both is the
     // user's. The menu stays as it is when a folder exists and neither has a skin file.
     void RebuildSkinMenu();
-
-    // A bar added to a dock after the skin was applied takes the skin's text colour; the dock
-    // picture behind it comes with the style by itself.
-    void skinBar(QWidget* bar) const;
 
     const QString& currentSkin() const { return m_name; }
     const QString& currentTheme() const { return m_theme; }
@@ -71,6 +70,9 @@ signals:
     void skinApplied(const QString& name);
 
 private:
+    // default.skn, or nothing when it is missing or damaged.
+    std::optional<SkinFile> readDefaultFile(bool fromUser);
+    void tell(const QString& file, const QString& message, bool fromUser) const;
     void applyFile(const SkinFile& skin);
     void applyColours();
     void applyPictures();
@@ -84,6 +86,7 @@ private:
     QString m_theme;
     qint32 m_textColour;
     qint32 m_gaugeColour;
+    bool m_defaultDamageTold = false;  // until default.skn reads well again
     SkinFile m_pictures;  // the image lists in use
     QHash<QAction*, QIcon> m_designIcons;  // each command's own picture, before a skin's
     QSet<QAction*> m_skinned;

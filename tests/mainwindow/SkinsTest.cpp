@@ -6,6 +6,7 @@
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
+#include "finding/Favorites.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/SkinStyle.h"
 #include "mainwindow/SkinThemes.h"
@@ -15,6 +16,7 @@
 #include "platform/SafeFile.h"
 #include "platform/SkinFile.h"
 #include "platform/WindowColours.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QSet>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 const QStringList kBuiltIn{"Nexos", "Office XP", "Monai XP", "Tristan", "Office Adaptive"};
@@ -366,17 +370,207 @@ TEST_F(Skinning, DamagedSkinFileIsRefusedWithAMessageAndTheLookStays)
         EXPECT_EQ(window->commands().action("actBack")->icon().cacheKey(), oceanBack);
         EXPECT_EQ(checkedSkins(), QStringList{"Ocean"});
     }
+}
 
-    // Chosen at start, the damaged skin is told as a problem with the file; the window starts
-    // and the setting stays for a repaired file.
+namespace {
+// A skin in a colour no theme uses, with a dock picture: what a damaged copy must not bring.
+QByteArray InkySkin(const QString& theme = QString())
+{
+    SkinFile inky;
+    inky.textColour = 0x00123456;
+    inky.gaugeColour = 0x00654321;
+    inky.theme = theme;
+    inky.top.picture = QImage(8, 8, QImage::Format_RGB32);
+    inky.top.picture.fill(QColor(0x12, 0x34, 0x56));
+    return WriteSkinFile(inky);
+}
+const QColor kInky = QColor(0x56, 0x34, 0x12);
+
+struct Damage {
+    const char* name;
+    std::function<void(const QString& path)> write;
+};
+const Damage kDamages[] = {
+    {"PictureNotAnImage",
+     [](const QString& path) {
+         QByteArray bad = InkySkin("Tristan2");
+         bad.replace(bad.indexOf("\x89PNG"), 4, "JUNK");
+         WriteFileBytes(path, bad);
+     }},
+    {"EndsInTheHeader", [](const QString& path) { WriteFileBytes(path, InkySkin("Tristan2").left(100)); }},
+    {"Truncated",
+     [](const QString& path) {
+         const QByteArray good = InkySkin("Tristan2");
+         WriteFileBytes(path, good.left(good.size() - 10));
+     }},
+    {"AFolder", [](const QString& path) { QDir().mkpath(path); }},
+};
+
+void RemoveSkin(const QString& path)
+{
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+}
+}  // namespace
+
+TEST_F(Skinning, DamagedDefaultSkinLeavesTheBuiltInSkinsTheirThemesAndIsToldOnce)
+{
+    const QString defaultSkin = ctx.programFolder + "default.skn";
+    const QStringList all = kBuiltIn + QStringList{"Stripes"};
+    const QStringList themes{"Nexos", "OfficeXP", "MonaiXP", "Tristan2", "Office11Adaptive", "MonaiXP"};
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        window.reset();
+        CloseSettings();
+        ResetFileProblemReports();
+        reports.clear();
+        prompts.notices.clear();
+        RemoveSkin(defaultSkin);
+        d.write(defaultSkin);
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nSkin=Tristan\r\n\r\n");
+        start();
+        // At start: the theme, the checked item, one report of the file.
+        EXPECT_EQ(look().skin, "Tristan");
+        EXPECT_EQ(look().theme, "Tristan2");
+        EXPECT_EQ(checkedSkins(), QStringList{"Tristan"});
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports[0].contains("default.skn")) << reports[0].toStdString();
+        // Every built-in skin still changes the theme, without another word and without the
+        // damaged file's colours or picture.
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(all[i].toStdString());
+            choose(all[i]);
+            EXPECT_EQ(look().skin, all[i]);
+            EXPECT_EQ(look().theme, themes[i]);
+            EXPECT_EQ(ReadSetting("Skin"), all[i]);
+            EXPECT_EQ(checkedSkins(), QStringList{all[i]});
+            EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+                      ThemeByName(themes[i])->palette.color(QPalette::Window));
+            EXPECT_NE(look().barText, kInky);
+            EXPECT_NE(look().addressLabel, kInky);
+            EXPECT_FALSE(window->findChild<SkinDocks*>()->paint(nullptr, window->tbtButtons(), QRect(0, 0, 4, 4)));
+        }
+        EXPECT_TRUE(prompts.notices.isEmpty()) << prompts.notices.join("; ").toStdString();
+        EXPECT_EQ(reports.size(), 1);
+    }
+
+    // Damaged while the program runs: the first choice after tells the user in a message, the
+    // next ones do not; once it reads well again, a new damage is told again.
     window.reset();
     CloseSettings();
-    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nSkin=Bad\r\n\r\n");
+    RemoveSkin(defaultSkin);
+    WriteFileBytes(defaultSkin, InkySkin());
+    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+    reports.clear();
+    prompts.notices.clear();
     start();
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].contains("Bad.skn"));
-    EXPECT_EQ(ReadSetting("Skin"), "Bad");
-    EXPECT_TRUE(checkedSkins().isEmpty());
+    EXPECT_EQ(look().barText, kInky);
+    kDamages[0].write(defaultSkin);
+    choose("Office XP");
+    EXPECT_EQ(look().theme, "OfficeXP");
+    choose("Tristan");
+    EXPECT_EQ(look().theme, "Tristan2");
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices[0].contains("default.skn")) << prompts.notices[0].toStdString();
+    WriteFileBytes(defaultSkin, InkySkin());
+    choose("Nexos");
+    EXPECT_EQ(look().theme, "Nexos");
+    kDamages[0].write(defaultSkin);
+    choose("Monai XP");
+    EXPECT_EQ(look().theme, "MonaiXP");
+    EXPECT_EQ(checkedSkins(), QStringList{"Monai XP"});
+    EXPECT_EQ(prompts.notices.size(), 2);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Skinning, DamagedSkinChosenAtStartGivesMonaiXPAndIsReported)
+{
+    const QString defaultSkin = ctx.programFolder + "default.skn";
+    const QString userSkins = ctx.profileFolder + "Skins/";
+    struct Case {
+        const char* name;
+        const Damage& damage;
+        QString damaged;        // the skin file that is damaged
+        bool defaultDamaged;    // default.skn too
+    };
+    const Case cases[] = {
+        {"PictureNotAnImage", kDamages[0], programSkins() + "Bad.skn", false},
+        {"EndsInTheHeader", kDamages[1], programSkins() + "Bad.skn", false},
+        {"AFolder", kDamages[3], programSkins() + "Bad.skn", false},
+        // The user's damaged copy is the skin, though the program has a good one.
+        {"UsersCopy", kDamages[2], userSkins + "Bad.skn", false},
+        {"DefaultDamagedToo", kDamages[0], programSkins() + "Bad.skn", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        CloseSettings();
+        ResetFileProblemReports();
+        reports.clear();
+        prompts.notices.clear();
+        for (const QString& path : {defaultSkin, programSkins() + "Bad.skn", userSkins + "Bad.skn"})
+            RemoveSkin(path);
+        WriteFileBytes(programSkins() + "Bad.skn", InkySkin("Tristan2"));
+        QDir().mkpath(userSkins);
+        RemoveSkin(c.damaged);
+        c.damage.write(c.damaged);
+        if (c.defaultDamaged)
+            kDamages[1].write(defaultSkin);
+        writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nSkin=Bad\r\n\r\n");
+        start();
+        // As for a missing file skin: Monai XP, written back and checked.
+        EXPECT_EQ(look().skin, "Monai XP");
+        EXPECT_EQ(look().theme, "MonaiXP");
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+                  ThemeByName("MonaiXP")->palette.color(QPalette::Window));
+        EXPECT_EQ(ReadSetting("Skin"), "Monai XP");
+        EXPECT_EQ(checkedSkins(), QStringList{"Monai XP"});
+        EXPECT_NE(look().barText, kInky);
+        EXPECT_TRUE(prompts.notices.isEmpty());
+        ASSERT_EQ(reports.size(), c.defaultDamaged ? 2 : 1);
+        EXPECT_TRUE(reports[0].startsWith(c.damaged + ": ")) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains("\"Monai XP\"")) << reports[0].toStdString();
+        if (c.defaultDamaged)
+            EXPECT_TRUE(reports[1].contains("default.skn")) << reports[1].toStdString();
+    }
+}
+
+TEST_F(Skinning, WhatTheBarsGetAfterTheSkinTakesItsTextColour)
+{
+    installShippedSkins();
+    WriteFileBytes(programSkins() + "Inky.skn", InkySkin("OfficeXP"));
+    const QString links = ctx.profileFolder + "Favorites/Links/";
+    QDir().mkpath(links);
+    start();
+    choose("Inky");
+    ASSERT_NE(QApplication::palette().color(QPalette::ButtonText), kInky);
+    // Every bar of the docks, the hosted toolbars' too.
+    for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(bar->palette().color(QPalette::ButtonText), kInky) << bar->objectName().toStdString();
+
+    // A link added later: the links bar is rebuilt with a new button for it.
+    WriteFileBytes(links + "Later.url", "[InternetShortcut]\r\nURL=http://later.test/\r\n");
+    window->favorites().RebuildFavorites();
+    QToolBar* linksBar = window->favorites().tbtLinks();
+    QToolButton* later = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QAction* a : linksBar->actions())
+            if (a->text() == "Later")
+                later = qobject_cast<QToolButton*>(linksBar->widgetForAction(a));
+        return later != nullptr;
+    }));
+    EXPECT_EQ(later->palette().color(QPalette::ButtonText), kInky);
+    // A standard button the user shows after customising.
+    StandardButtons& buttons = *window->tbtButtons();
+    ASSERT_FALSE(buttons.isShownByUser(17));
+    buttons.setShownByUser(17, true);
+    EXPECT_EQ(buttons.button(17)->palette().color(QPalette::ButtonText), kInky);
+
+    // The next skin reaches them as well.
+    choose("Tristan");
+    const QColor tristan = QApplication::palette().color(QPalette::ButtonText);
+    EXPECT_EQ(later->palette().color(QPalette::ButtonText), tristan);
+    EXPECT_EQ(buttons.button(17)->palette().color(QPalette::ButtonText), tristan);
 }
 
 TEST_F(Skinning, MenuListsTheSkinsOfBothFoldersOnceAndTheUsersCopyWins)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program installed into a temporary prefix and packaged as a .deb: both hold the
-# program, its files, desktop entry, icons and metadata; the program runs from each; the desktop
-# entry and the metadata validate. Exit 77 (skipped) when a tool it needs is missing.
+# program, its files (default.skn beside it, the other skins in Skins/), desktop entry, icons and
+# metadata; the program runs from each; the desktop entry and the metadata validate. Exit 77
+# (skipped) when a tool it needs is missing.
 # Usage: check_package.sh <build folder> <source folder>
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -29,6 +30,14 @@ for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 [ -d "$src/Lang" ] && expected+=(lib/orvex/Lang)
+# The skins as the program reads them: default.skn beside it, the others in its Skins folder.
+absent=(lib/orvex/Skins/default.skn)
+[ -f "$src/Skins/default.skn" ] && expected+=(lib/orvex/default.skn)
+for skin in "$src"/Skins/*.skn; do
+  [ -f "$skin" ] || continue
+  name="$(basename "$skin")"
+  [ "$name" = default.skn ] || expected+=("lib/orvex/Skins/$name")
+done
 
 runs() { # program -> the version line it prints
   local out
@@ -40,6 +49,9 @@ runs() { # program -> the version line it prints
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in "${expected[@]}"; do
   [ -e "$work/prefix/$f" ] || fail "cmake --install did not install $f"
+done
+for f in "${absent[@]}"; do
+  [ ! -e "$work/prefix/$f" ] || fail "cmake --install put $f where the program does not read it"
 done
 [ -L "$work/prefix/bin/orvex" ] || fail "bin/orvex is not a link to the program's folder"
 runs "$work/prefix/bin/orvex"
@@ -54,6 +66,9 @@ deb="$(ls "$work"/deb/*.deb)"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./##; s#/$##' >"$work/listing.txt"
 for f in "${expected[@]}"; do
   grep -qx "usr/$f" "$work/listing.txt" || fail "the package does not hold /usr/$f"
+done
+for f in "${absent[@]}"; do
+  ! grep -qx "usr/$f" "$work/listing.txt" || fail "the package holds /usr/$f where the program does not read it"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
 [[ "$depends" == *libqt6webenginecore6* ]] || fail "the package's Depends lacks the engine: $depends"
