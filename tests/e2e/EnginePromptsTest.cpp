@@ -138,8 +138,15 @@ TEST_F(EngineCertificates, WithoutAnyoneToAskTheSiteStaysRefused)
     WebEngineView& view = make();
     ASSERT_TRUE(load(view, https.url("/secret.html")));
     ASSERT_TRUE(waitForText(view, "security certificate"));
+    // The page counts the clicks it takes: the link's navigation goes out with the click.
+    evaluate(view, "window.clicks = 0; document.addEventListener('click', () => ++window.clicks); 0");
+    int loads = 0;
+    QObject::connect(&view, &Engine::downloadBegin, &view, [&] { ++loads; });
     ASSERT_TRUE(click(view, "#goOn"));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate(view, "window.clicks").toInt() == 1; }, kEngineWait));
+    // What the program queued for the link has run by now; going on would have started a load.
+    ASSERT_TRUE(waitForPostedWork());
+    EXPECT_EQ(loads, 0);
     EXPECT_EQ(https.hits("/secret.html"), 0);
     EXPECT_TRUE(text(view).contains("security certificate"));
 }
@@ -239,15 +246,15 @@ TEST_F(EngineOtherSchemes, ScriptsCannotHandLinksOnAndTypedOnesAreAskedToo)
     evaluate(view, "location.href = 'news:comp.lang.c'; 0");
     ASSERT_TRUE(click(view, "#news"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.schemeQuestions.isEmpty(); }, kEngineWait));
-    QTest::qWait(300);
-    EXPECT_EQ(prompts.schemeQuestions, QStringList{"news:comp.lang.c|always"});
 
     // An address typed for another program is asked about the same way, and the page stays.
+    // Its question comes after anything more the script or the click could have brought.
     prompts.schemeAnswers = {EnginePrompts::SchemeAnswer::Open};
     view.navigate("irc://irc.example.org/help");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell.opened.size() == 1; }, kEngineWait));
     EXPECT_EQ(shell.opened[0], QUrl("irc://irc.example.org/help"));
     EXPECT_EQ(prompts.schemeQuestions.size(), 2);
+    EXPECT_EQ(prompts.schemeQuestions.value(0), "news:comp.lang.c|always");
     EXPECT_EQ(view.locationUrl(), http.url("/links.html").toString());
 }
 
