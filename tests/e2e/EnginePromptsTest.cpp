@@ -138,17 +138,22 @@ TEST_F(EngineCertificates, WithoutAnyoneToAskTheSiteStaysRefused)
     WebEngineView& view = make();
     ASSERT_TRUE(load(view, https.url("/secret.html")));
     ASSERT_TRUE(waitForText(view, "security certificate"));
-    // The page counts the clicks it takes: the link's navigation goes out with the click.
-    evaluate(view, "window.clicks = 0; document.addEventListener('click', () => ++window.clicks); 0");
-    int loads = 0;
-    QObject::connect(&view, &Engine::downloadBegin, &view, [&] { ++loads; });
+    // A link for another program, clicked after the one to go on: its navigation comes after
+    // that of the first click, and it opens (the scheme allowed) only after what the program
+    // queued for that one has run.
+    engineProfile->decisions().allowScheme("mailto");
+    evaluate(view, QStringLiteral("document.body.insertAdjacentHTML('afterbegin', \"%1\"); 0")
+                       .arg(bigLink("later", "mailto:later@example.org")));
     ASSERT_TRUE(click(view, "#goOn"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate(view, "window.clicks").toInt() == 1; }, kEngineWait));
-    // What the program queued for the link has run by now; going on would have started a load.
-    ASSERT_TRUE(waitForPostedWork());
-    EXPECT_EQ(loads, 0);
-    EXPECT_EQ(https.hits("/secret.html"), 0);
+    ASSERT_TRUE(click(view, "#later"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.opened.size() == 1; }, kEngineWait));
     EXPECT_TRUE(text(view).contains("security certificate"));
+    // Nothing let the site through: another page of it is refused as well, and nothing of it
+    // was fetched by then.
+    WebEngineView& other = make();
+    ASSERT_TRUE(load(other, https.url("/secret.html")));
+    EXPECT_TRUE(waitForText(other, "security certificate"));
+    EXPECT_EQ(https.hits("/secret.html"), 0);
 }
 
 // Permissions ------------------------------------------------------------------------------------
