@@ -62,6 +62,15 @@ protected:
     {
         return QTest::qWaitFor([&] { return download->state() == state; }, kEngineWait);
     }
+    // One more request from the page, refused at its save question: that question comes only
+    // after the engine and the program are done with the requests before it.
+    bool refuseOneMore(WebEngineView& view, const SlowServer& server)
+    {
+        const qsizetype asked = prompts.saveQuestions.size();
+        prompts.acceptSuggestion = false;
+        view.navigate(server.url("/one-more").toString());
+        return QTest::qWaitFor([&] { return prompts.saveQuestions.size() > asked; }, kEngineWait);
+    }
 
     std::unique_ptr<TfrmDownloads> downloadsWindow;
 };
@@ -162,7 +171,7 @@ TEST_P(EngineTakenName, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(waitForState(download, EngineDownload::State::Done));
     } else {
         // Refused: nothing is fetched into any file.
-        QTest::qWait(500);
+        ASSERT_TRUE(refuseOneMore(view, server));
         EXPECT_TRUE(downloads().downloads().isEmpty());
     }
     EXPECT_EQ(prompts.replaceQuestions.size(), c.replaceQuestions);
@@ -187,7 +196,7 @@ TEST_F(EngineDownloadsTest, ARunningDownloadCanBeCancelledAndACancelledQuestionF
     // The save question cancelled: no download at all.
     view.navigate(server.url("/first").toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.saveQuestions.size() == 1; }, kEngineWait));
-    QTest::qWait(300);
+    ASSERT_TRUE(refuseOneMore(view, server));
     EXPECT_TRUE(downloads().downloads().isEmpty());
 
     // Saved, then cancelled from the window while it runs.

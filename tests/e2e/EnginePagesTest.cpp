@@ -84,7 +84,8 @@ TEST_F(EngineErrorPage, AServersOwnErrorPageStaysAndRefreshTriesAgain)
     WebEngineView& view = make();
     ASSERT_TRUE(load(view, http.url("/missing")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.locationName() == "Our own 404"; }, kEngineWait));
-    QTest::qWait(300);
+    // Whatever the program ran in the page at the load's end ran before a script sent after it.
+    evaluate(view, "0", QWebEngineScript::ApplicationWorld);
     EXPECT_EQ(text(view), "nothing here");
 
     ASSERT_TRUE(load(view, http.url("/flaky")));

@@ -138,10 +138,22 @@ TEST_F(EngineCertificates, WithoutAnyoneToAskTheSiteStaysRefused)
     WebEngineView& view = make();
     ASSERT_TRUE(load(view, https.url("/secret.html")));
     ASSERT_TRUE(waitForText(view, "security certificate"));
+    // A link for another program, clicked after the one to go on: its navigation comes after
+    // that of the first click, and it opens (the scheme allowed) only after what the program
+    // queued for that one has run.
+    engineProfile->decisions().allowScheme("mailto");
+    evaluate(view, QStringLiteral("document.body.insertAdjacentHTML('afterbegin', \"%1\"); 0")
+                       .arg(bigLink("later", "mailto:later@example.org")));
     ASSERT_TRUE(click(view, "#goOn"));
-    QTest::qWait(500);
-    EXPECT_EQ(https.hits("/secret.html"), 0);
+    ASSERT_TRUE(click(view, "#later"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.opened.size() == 1; }, kEngineWait));
     EXPECT_TRUE(text(view).contains("security certificate"));
+    // Nothing let the site through: another page of it is refused as well, and nothing of it
+    // was fetched by then.
+    WebEngineView& other = make();
+    ASSERT_TRUE(load(other, https.url("/secret.html")));
+    EXPECT_TRUE(waitForText(other, "security certificate"));
+    EXPECT_EQ(https.hits("/secret.html"), 0);
 }
 
 // Permissions ------------------------------------------------------------------------------------
@@ -239,15 +251,15 @@ TEST_F(EngineOtherSchemes, ScriptsCannotHandLinksOnAndTypedOnesAreAskedToo)
     evaluate(view, "location.href = 'news:comp.lang.c'; 0");
     ASSERT_TRUE(click(view, "#news"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.schemeQuestions.isEmpty(); }, kEngineWait));
-    QTest::qWait(300);
-    EXPECT_EQ(prompts.schemeQuestions, QStringList{"news:comp.lang.c|always"});
 
     // An address typed for another program is asked about the same way, and the page stays.
+    // Its question comes after anything more the script or the click could have brought.
     prompts.schemeAnswers = {EnginePrompts::SchemeAnswer::Open};
     view.navigate("irc://irc.example.org/help");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell.opened.size() == 1; }, kEngineWait));
     EXPECT_EQ(shell.opened[0], QUrl("irc://irc.example.org/help"));
     EXPECT_EQ(prompts.schemeQuestions.size(), 2);
+    EXPECT_EQ(prompts.schemeQuestions.value(0), "news:comp.lang.c|always");
     EXPECT_EQ(view.locationUrl(), http.url("/links.html").toString());
 }
 

@@ -416,8 +416,8 @@ TEST_F(Groups, TheOrganizerEditsTheFile)
          [&](TfrmOrganizeGroups& d, ScriptedPrompts&, ScriptedFileDialogs&) {
              pick(d, 0, -1);
              d.findChild<QListWidget*>("lvGroups")->currentItem()->setText("Job");
-             QTest::qWait(1);
-             QCoreApplication::processEvents();
+             // The rename is queued; it has run once what is posted after it has.
+             EXPECT_TRUE(waitForPostedWork());
          },
          "[Play]\r\nNAME1=P\r\nLINK1=http://p/\r\n\r\n[Job]\r\nNAME1=A\r\nLINK1=http://a/\r\nNAME2=B\r\nLINK2=http://b/\r\n"
          "NAME3=C\r\nLINK3=http://c/\r\n\r\n"},

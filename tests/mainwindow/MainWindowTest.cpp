@@ -130,7 +130,8 @@ TEST_P(MainWindowMinimize, MinimisingHidesToTrayByTheTraySettings)
                       "\r\n\r\n");
     TfrmOrvexBrowser& w = start();
     w.WMSysCommand(TfrmOrvexBrowser::SysCommand::Minimize);
-    QTest::qWait(50);
+    // The tray takes a minimised window from the event loop, in work the minimising posted.
+    ASSERT_TRUE(waitForPostedWork());
     EXPECT_EQ(w.inTray(), c.hides);
     if (c.hides) {
         w.commands()["actShowHide"]->trigger();
@@ -251,7 +252,7 @@ TEST_F(MainWindowLifecycle, MaximiseAndRestoreWriteTheStateAndOnlyNormalBounds)
     writeSettingsFile("[Orvex Browser Settings]\r\nMaximized=no\r\nLeft=40\r\nTop=30\r\nWidth=700\r\nHeight=500\r\n\r\n");
     TfrmOrvexBrowser& w = start();
     w.move(60, 70);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pos() == QPoint(60, 70); }, kWait));
     w.WMSysCommand(TfrmOrvexBrowser::SysCommand::Maximize);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 2000));
     EXPECT_EQ(ReadSetting("Maximized"), "yes");
@@ -262,10 +263,11 @@ TEST_F(MainWindowLifecycle, MaximiseAndRestoreWriteTheStateAndOnlyNormalBounds)
     // Minimising the maximised window writes no bounds.
     WriteSetting("Left", "41");
     w.WMSysCommand(TfrmOrvexBrowser::SysCommand::Minimize);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }, kWait));
+    ASSERT_TRUE(waitForPostedWork());
     EXPECT_EQ(ReadSetting("Left"), "41");
     w.WMSysCommand(TfrmOrvexBrowser::SysCommand::Maximize);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && !w.isMinimized(); }, kWait));
     w.WMSysCommand(TfrmOrvexBrowser::SysCommand::Restore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized(); }, 2000));
     EXPECT_EQ(ReadSetting("Maximized"), "no");
@@ -366,7 +368,8 @@ TEST(WindowTimers, EnablingARunningTimerKeepsItsInterval)
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(10000);
     EnableTimer(&timer);
-    QTest::qWait(100);
+    // Once it has run a while, enabling it again must not start it afresh.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() <= 9950; }, kWait));
     EnableTimer(&timer);
     EXPECT_LE(timer.remainingTime(), 9950);
 }

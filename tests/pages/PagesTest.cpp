@@ -65,7 +65,8 @@ protected:
         pm().OpenText(text);
         return pm().pagesInTabOrder().last();
     }
-    void settle() { QTest::qWait(20); }
+    // Lets what the last step posted run: closes, queued calls and deletions.
+    void settle() { EXPECT_TRUE(waitForPostedWork()); }
     // Runs a command as the user would: with its state brought up to date first.
     void run(const char* name)
     {

@@ -104,7 +104,8 @@ TEST_P(ScriptAddresses, OpenOnlyWhenTheUserAsks)
         window->pages().OpenMenuItemURL(text);
         break;
     }
-    QTest::qWait(20);  // the refusal's notice comes back after the pages made with it
+    // The refusal's notice comes back from the event loop after the pages made with it.
+    ASSERT_TRUE(waitForPostedWork());
 
     QStringList scripts;
     for (const QString& navigated : navigations())

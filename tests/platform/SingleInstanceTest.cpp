@@ -15,11 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
+#include <linux/sockios.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +42,28 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// Bytes sent on the connection that its other end has not read yet; -1 when it cannot be told.
+int UnreadBytes(const QLocalSocket& socket)
+{
+    int unread = -1;
+    return ioctl(int(socket.socketDescriptor()), SIOCOUTQ, &unread) == 0 ? unread : -1;
+}
+
+// Whether a thread of this process is asleep in the system's sleep call.
+bool Asleep(pid_t thread)
+{
+    QFile file(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const long call = file.readAll().split(' ').value(0).toLong(&ok);
+#ifdef SYS_nanosleep
+    if (ok && call == SYS_nanosleep)
+        return true;
+#endif
+    return ok && call == SYS_clock_nanosleep;
 }
 
 // The marker this process writes, as a file would hold it (the PID on the first line).
@@ -84,7 +110,13 @@ protected:
     {
         socket.write(bytes);
         socket.flush();
-        QTest::qWait(50);  // let the first instance read this piece on its own
+        // The first instance reads this piece on its own before the next one is sent.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return socket.state() != QLocalSocket::ConnectedState
+                       || (socket.bytesToWrite() == 0 && UnreadBytes(socket) == 0);
+            },
+            kWaitMs));
     }
 
     TempProfile profile;
@@ -228,11 +260,19 @@ TEST_F(SingleInstanceTest, HandOverWaitsAndFailsWhenNoInstanceRuns)
 
 TEST_F(SingleInstanceTest, HandOverTriesAgainAfterTheWait)
 {
-    // The first instance starts listening while the later start is waiting.
+    // The first instance starts listening while the later start is waiting: its first attempt
+    // found no one, and it sleeps before the next.
     bool sent = false;
-    std::unique_ptr<QThread> later(QThread::create([&] { sent = SingleInstance(folder).handOver("late", 600); }));
+    std::atomic<pid_t> thread = 0;
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        thread = gettid();
+        sent = SingleInstance(folder).handOver("late", 600);
+    }));
     later->start();
-    QTest::qWait(100);
+    const bool waiting = QTest::qWaitFor([&] { return thread != 0 && Asleep(thread); }, kWaitMs);
+    if (!waiting)
+        later->wait();
+    ASSERT_TRUE(waiting);
     startFirst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return later->isFinished(); }, kWaitMs));
     EXPECT_TRUE(sent);

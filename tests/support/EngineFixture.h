@@ -6,6 +6,7 @@
 #include "platform/EngineDownloads.h"
 #include "platform/EngineProfile.h"
 #include "platform/WebEngineView.h"
+#include "support/EnginePages.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedEnginePrompts.h"
@@ -19,6 +20,7 @@
 #include <QSslKey>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <deque>
 #include <gtest/gtest.h>
@@ -56,9 +58,10 @@ protected:
     void TearDown() override
     {
         // Pages go before the profile they are made on; the newest first.
+        const auto pages = PagesOn(engineProfile->profile());
         while (!views.empty())
             views.pop_back();
-        QTest::qWait(50);
+        EXPECT_TRUE(waitUntilGone(pages)) << "pages of the profile are still there";
         engineProfile.reset();
     }
 
@@ -81,12 +84,13 @@ protected:
         view.navigate(url.toString());
         return QTest::qWaitFor([&] { return completed > 0 && !view.busy(); }, kEngineWait);
     }
-    // Runs a script in the page and waits for its result.
-    static QVariant evaluate(WebEngineView& view, const QString& script)
+    // Runs a script in the page (in the page's own scripts' world unless told) and waits for
+    // its result.
+    static QVariant evaluate(WebEngineView& view, const QString& script, quint32 world = QWebEngineScript::MainWorld)
     {
         QVariant result;
         bool done = false;
-        view.page()->runJavaScript(script, [&](const QVariant& value) {
+        view.page()->runJavaScript(script, world, [&](const QVariant& value) {
             result = value;
             done = true;
         });

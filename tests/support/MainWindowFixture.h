@@ -14,6 +14,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempProfile.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QGuiApplication>

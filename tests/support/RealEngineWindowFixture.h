@@ -7,6 +7,7 @@
 #include "platform/ProxyRouting.h"
 #include "platform/WebEngineFactory.h"
 #include "platform/WebEngineView.h"
+#include "support/EnginePages.h"
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
 
@@ -28,9 +29,10 @@ protected:
     void TearDown() override
     {
         // The pages go before the profile they live on.
+        const auto pages = PagesOn(engineProfile->profile());
         window.reset();
         realEngines.reset();
-        QTest::qWait(50);
+        EXPECT_TRUE(waitUntilGone(pages)) << "pages of the profile are still there";
         engineProfile.reset();
         MainWindowFixture::TearDown();
     }

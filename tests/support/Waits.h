@@ -1,9 +1,11 @@
 // How long a test waits for what must happen, and a wait that spins the event loop alone.
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -28,4 +30,16 @@ inline bool spinUntil(const std::function<bool()>& done, int timeout = kWait)
     poll.start();
     loop.exec();
     return done();
+}
+
+// Waits until the work posted to this thread's event loop before now has run (a zero timer's
+// included): a call queued now comes only after it. The deletions that work left are done too.
+inline bool waitForPostedWork(int timeout = kWait)
+{
+    QObject marker;
+    bool reached = false;
+    QMetaObject::invokeMethod(&marker, [&] { reached = true; }, Qt::QueuedConnection);
+    const bool done = QTest::qWaitFor([&] { return reached; }, timeout);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
 }
