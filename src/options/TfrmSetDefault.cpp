@@ -20,11 +20,8 @@ TfrmSetDefault::TfrmSetDefault(DefaultBrowser& browser, Prompts* prompts, QWidge
 {
     setObjectName("TfrmSetDefault");
     setWindowTitle(QStringLiteral("Orvex Browser"));
-    QFont f = HintFont();
-    setFont(f);
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    setPalette(black);
+    // The text keeps the palette's colour: a fixed black would vanish on a dark one.
+    setFont(HintFont());
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName("imgIcon");

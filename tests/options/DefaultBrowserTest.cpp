@@ -9,7 +9,9 @@
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -291,6 +293,32 @@ TEST_F(DefaultBrowserFiles, WhenTheQuestionsRegistrationLeavesTheTypesTheUserIsT
         EXPECT_EQ(prompts.notices, c.told ? QStringList{browser.problem()} : QStringList()) << c.recordBlocked;
         EXPECT_EQ(ReadSetting(Key::CheckDefault, "unset"), "yes");
     }
+}
+
+TEST_F(DefaultBrowserFiles, TheQuestionsTextTakesThePalettesColourAlsoWhenItIsDark)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x1c));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x34));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    {
+        XdgHome home(false);
+        XdgRegistration xdg(home.folders());
+        DefaultBrowser browser(xdg, home.program());
+        TfrmSetDefault question(browser);
+        question.show();
+        for (QWidget* text : std::initializer_list<QWidget*>{question.lblQuestion, question.chbCheckDefault}) {
+            const QPalette shown = text->palette();
+            EXPECT_EQ(shown.color(QPalette::WindowText), dark.color(QPalette::WindowText)) << text->objectName().toStdString();
+            EXPECT_NE(shown.color(QPalette::WindowText), shown.color(QPalette::Window)) << text->objectName().toStdString();
+        }
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(DefaultBrowserFiles, TheStartUpCheckRefreshesAMovedProgramOrAsksAsCheckDefaultSays)
