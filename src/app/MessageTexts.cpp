@@ -92,6 +92,9 @@ QHash<QString, QString>& texts()
         {"scfmClearHomePages", "Are you sure you want to clear extra homepage list?"},
         {"scfmPasswordCleared", "Auto-Complete passwords have been cleared."},
         {"scfmSetDefault", "Orvex Browser has been set as your default web browser."},
+        {"sHandlersNotRecorded",
+         "Orvex Browser could not record in \"%1\" which programs opened web pages and addresses until now, "
+         "so it has left them with those programs: without that record they could not be given back later."},
         {"scfmClearAllChecked", "Are you sure you want to clear all checked items?"},
         {"scfmAllCheckedCleared", "All checked items have been cleared."},
         // Internet Options, until the options dialog has the engine's pages.

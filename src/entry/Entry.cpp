@@ -270,8 +270,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     // not asks, unless the user asked not to be asked.
     XdgRegistration xdg(XdgFolders::FromEnvironment(QProcessEnvironment::systemEnvironment()));
     DefaultBrowser defaultBrowser(xdg, QCoreApplication::applicationFilePath());
-    StartUpDefaultCheck(defaultBrowser, [&defaultBrowser] {
-        TfrmSetDefault question(defaultBrowser);
+    StartUpDefaultCheck(defaultBrowser, [&defaultBrowser, &prompts] {
+        TfrmSetDefault question(defaultBrowser, &prompts);
         question.exec();
     });
 

@@ -589,6 +589,7 @@ void TfrmOrvexBrowser::openOptions(int category)
         services.registerGroup = [registration, groupOf](WebFileGroup group) { registration->RegisterGroup(groupOf(group)); };
         services.handBackGroup = [registration, groupOf](WebFileGroup group) { registration->HandBackGroup(groupOf(group)); };
         services.registerAll = [registration] { registration->Register(); };
+        services.registrationProblem = [registration] { return registration->problem(); };
     }
     // The dialog in the interface language, translated once as it first shows.
     services.translate = [](QWidget& dialog) { TranslateForm(&dialog, false); };

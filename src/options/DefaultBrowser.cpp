@@ -1,9 +1,11 @@
 #include "options/DefaultBrowser.h"
 
+#include "app/MessageTexts.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "platform/XdgRegistration.h"
 
+#include <QDir>
 #include <QMap>
 
 const QList<BrowserTypes>& AllBrowserTypeGroups()
@@ -106,6 +108,7 @@ QString DefaultBrowser::desktopId() const
 
 bool DefaultBrowser::registerTypes(const QStringList& types)
 {
+    m_problem.clear();
     const QString ours = desktopId();
     // What each type has is read before the program's own entry is installed: the entry lists
     // every type, and a desktop may take the only program that lists a type as its default.
@@ -113,7 +116,12 @@ bool DefaultBrowser::registerTypes(const QStringList& types)
     bool recordReadable = true;
     EarlierHandlers record = m_xdg.readEarlierHandlers(&recordReadable);
     const EarlierHandlers before = record;
+    QStringList taken;
     for (const QString& type : types) {
+        // A type that is the program's already keeps the handler recorded when it was taken
+        // (none when there is no record: it is given back to none).
+        if (now.value(type) == ours)
+            continue;
         QString handler = now.value(type);
         // A type no file names a program for may still open with one the desktop picks; that
         // one is given back explicitly.
@@ -122,22 +130,29 @@ bool DefaultBrowser::registerTypes(const QStringList& types)
             if (handler == ours)
                 handler.clear();
         }
-        // A type that is the program's already keeps the handler recorded when it was taken
-        // (none when there is no record: it is given back to none).
-        if (now.value(type) != ours)
-            record.insert(type, handler);
+        record.insert(type, handler);
+        taken << type;
     }
-    bool ok = true;
     // The record is kept before any type changes hands, so that nothing taken goes unrecorded.
     // A record that is there but cannot be read is not written over.
+    bool recorded = true;
     if (record != before)
-        ok = recordReadable && m_xdg.writeEarlierHandlers(record);
+        recorded = recordReadable && m_xdg.writeEarlierHandlers(record);
     const QByteArray entry = ProgramDesktopEntry(m_executable);
     if (entry.isEmpty() || !m_xdg.installUserEntry(desktopId(), entry))
         return false;
-    for (const QString& type : types)
-        if (now.value(type) != ours && !m_xdg.setDefault(type, ours))
+    bool ok = true;
+    for (const QString& type : taken) {
+        // Without its earlier handler on record a type could never be given back: it stays
+        // with its program. One whose handler the kept record holds already is taken.
+        if (!recorded && !(before.contains(type) && before.value(type) == record.value(type))) {
             ok = false;
+            m_problem = MessageText("sHandlersNotRecorded").arg(QDir::toNativeSeparators(m_xdg.recordFile()));
+            continue;
+        }
+        if (!m_xdg.setDefault(type, ours))
+            ok = false;
+    }
     return ok;
 }
 

@@ -34,7 +34,9 @@ public:
     DefaultBrowser(XdgRegistration& xdg, QString executable);
 
     // Installs the program's desktop entry and makes it the default of every type, recording for
-    // each type the handler it had (a type the program has already keeps its first record).
+    // each type the handler it had (a type the program has already keeps its first record). A
+    // type whose handler cannot be recorded (the record cannot be read or written) is not taken:
+    // false, and `problem()` says why.
     bool Register();
     // Gives every type the program has back to the handler recorded for it.
     bool GiveBack();
@@ -46,6 +48,9 @@ public:
     bool OwnsGroup(BrowserTypes group) const;
 
     QString desktopId() const;
+    // Why the last registration left types with their programs, in the user's words; empty when
+    // nothing was left for want of a record.
+    QString problem() const { return m_problem; }
 
 private:
     bool registerTypes(const QStringList& types);
@@ -54,6 +59,7 @@ private:
 
     XdgRegistration& m_xdg;
     QString m_executable;
+    QString m_problem;
 };
 
 // At start: a program that is the default refreshes its registration and shows nothing; else,

@@ -63,6 +63,9 @@ public:
         std::function<void(WebFileGroup)> registerGroup;
         std::function<void(WebFileGroup)> handBackGroup;
         std::function<void()> registerAll;
+        // Why the last registration left types with their programs (its earlier handlers could
+        // not be recorded); empty when it took what it was asked to. The user is told.
+        std::function<QString()> registrationProblem;
         // Translates the dialog by its widgets' names, once, before the first category shows.
         std::function<void(QWidget&)> translate;
     };

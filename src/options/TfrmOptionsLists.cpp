@@ -395,15 +395,22 @@ void TfrmOptions::saveFileGroups()
 {
     if (!m_services.ownsGroup || !m_services.registerGroup || !m_services.handBackGroup)
         return;
+    QString problem;
     for (int i = 0; i < kWebFileGroups; ++i) {
         const auto group = WebFileGroup(i);
-        if (m_fileBoxes.at(i)->isChecked())
+        if (m_fileBoxes.at(i)->isChecked()) {
             m_services.registerGroup(group);
+            if (problem.isEmpty() && m_services.registrationProblem)
+                problem = m_services.registrationProblem();
+        }
         // Only what the program holds is given back: a type another program took since stays
         // with that program.
         else if (m_services.ownsGroup(group))
             m_services.handBackGroup(group);
     }
+    // Told once, however many groups it kept from being taken.
+    if (!problem.isEmpty())
+        m_services.prompts->inform(this, problem);
 }
 
 void TfrmOptions::btnSetDefaultBrowserClick()
@@ -411,7 +418,8 @@ void TfrmOptions::btnSetDefaultBrowserClick()
     if (!m_services.registerAll || !m_services.ownsGroup)
         return;
     m_services.registerAll();
-    m_services.prompts->inform(this, MessageText("scfmSetDefault"));
+    const QString problem = m_services.registrationProblem ? m_services.registrationProblem() : QString();
+    m_services.prompts->inform(this, problem.isEmpty() ? MessageText("scfmSetDefault") : problem);
     // The web archives keep their box as it was.
     for (WebFileGroup group :
          {WebFileGroup::WebPages, WebFileGroup::Shortcuts, WebFileGroup::Http, WebFileGroup::Https, WebFileGroup::Ftp})

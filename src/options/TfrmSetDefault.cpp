@@ -7,6 +7,7 @@
 #include "app/SettingsStore.h"
 #include "app/WindowBounds.h"
 #include "options/DefaultBrowser.h"
+#include "platform/Prompts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,16 +15,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmSetDefault::TfrmSetDefault(DefaultBrowser& browser, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_browser(browser)
+TfrmSetDefault::TfrmSetDefault(DefaultBrowser& browser, Prompts* prompts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_browser(browser), m_prompts(prompts)
 {
     setObjectName("TfrmSetDefault");
     setWindowTitle(QStringLiteral("Orvex Browser"));
-    QFont f = HintFont();
-    setFont(f);
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    setPalette(black);
+    // The text keeps the palette's colour: a fixed black would vanish on a dark one.
+    setFont(HintFont());
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName("imgIcon");
@@ -65,7 +63,8 @@ TfrmSetDefault::TfrmSetDefault(DefaultBrowser& browser, QWidget* parent)
 
 void TfrmSetDefault::btnYesClick()
 {
-    m_browser.Register();
+    if (!m_browser.Register() && m_prompts && !m_browser.problem().isEmpty())
+        m_prompts->inform(this, m_browser.problem());
     WriteBool(Key::CheckDefault, chbCheckDefault->isChecked());
     done(QDialog::Accepted);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class DefaultBrowser;
+class Prompts;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -12,7 +13,9 @@ class QPushButton;
 class TfrmSetDefault : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSetDefault(DefaultBrowser& browser, QWidget* parent = nullptr);
+    // `prompts` tells the user when the registration leaves types with their programs; without
+    // it nothing is shown.
+    explicit TfrmSetDefault(DefaultBrowser& browser, Prompts* prompts = nullptr, QWidget* parent = nullptr);
 
     // Registers the program, then keeps the box in CheckDefault; closes with Yes.
     void btnYesClick();
@@ -27,4 +30,5 @@ public:
 
 private:
     DefaultBrowser& m_browser;
+    Prompts* m_prompts = nullptr;
 };

@@ -25,11 +25,37 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 constexpr int kOffScreen = -200000;
 
+// The Internet shortcut file a text names: a path ending in ".url", or a local "file:" URL to one
+// (the desktop hands files over as URLs). Nothing for any other text: an address of another
+// scheme, or of another machine, is a page even when it ends in ".url".
+std::optional<QString> ShortcutFileIn(const QString& text)
+{
+    const QString bare = StripQuotes(text);
+    if (bare.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(bare);
+        const QString host = url.host();
+        if (!url.isValid() || !url.isLocalFile() ||
+            (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0))
+            return std::nullopt;
+        const QString path = url.path(QUrl::FullyDecoded);
+        if (QFileInfo(path).suffix().toLower() != QLatin1String("url"))
+            return std::nullopt;
+        return path;
+    }
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (scheme.match(bare).hasMatch())
+        return std::nullopt;
+    if (QFileInfo(text.trimmed()).suffix().toLower().trimmed() != QLatin1String("url"))
+        return std::nullopt;
+    return bare;
+}
 }  // namespace
 
 PageManager::PageManager(MainWindowView& view, QMdiArea* area, TabStrip* tabs, EngineFactory& engines,
@@ -214,9 +240,9 @@ void PageManager::OpenText(const QString& text, TextSource source, bool whenShow
     emit textOpened(text);
     if (text.isEmpty())
         return;
-    const QString suffix = QFileInfo(text.trimmed()).suffix().toLower().trimmed();
-    const QString address = suffix == QLatin1String("url") ? ReadInternetShortcut(StripQuotes(text)) : StripQuotes(text);
-    if (refusedScript(suffix == QLatin1String("url") ? address : text, source))
+    const std::optional<QString> shortcut = ShortcutFileIn(text);
+    const QString address = shortcut ? ReadInternetShortcut(*shortcut) : StripQuotes(text);
+    if (refusedScript(shortcut ? address : text, source))
         return;
     TfrmPage* page = CreatePage(false, true);
     if (whenShown)
@@ -229,7 +255,7 @@ std::optional<QString> PageManager::AddressOpenedAtOnce(const QString& text, Tex
 {
     if (text.isEmpty())
         return std::nullopt;
-    if (QFileInfo(text.trimmed()).suffix().toLower().trimmed() == QLatin1String("url"))
+    if (ShortcutFileIn(text))
         return std::nullopt;
     if (source != TextSource::User && IsScriptAddress(text))
         return std::nullopt;

@@ -7,8 +7,11 @@
 #include "platform/SafeFile.h"
 #include "platform/XdgRegistration.h"
 #include "support/FileBytes.h"
+#include "support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -226,18 +229,96 @@ TEST_F(DefaultBrowserFiles, ATypeTheUserGaveToAnotherProgramIsRecordedAnewAndNot
     EXPECT_EQ(xdg.defaultsFor({"x-scheme-handler/https"}).value("x-scheme-handler/https"), "third.desktop");
 }
 
-TEST_F(DefaultBrowserFiles, ARecordThatCannotBeReadIsNotWrittenOver)
+TEST_F(DefaultBrowserFiles, WithoutARecordOfTheEarlierHandlersNoTypeIsTakenAndTheCallerIsTold)
 {
-    XdgHome home(false);
-    XdgRegistration xdg(home.folders());
-    QDir().mkpath(QFileInfo(xdg.recordFile()).path());
     // Larger than any record: its first part must not be taken for the whole.
     const QByteArray huge = "[Earlier Handlers]\n" + QByteArray(5 * 1024 * 1024, '#');
-    WriteFileBytes(xdg.recordFile(), huge);
+    const struct {
+        const char* name;
+        bool unreadable;  // else the record cannot be written: its folder's place is a file
+    } cases[] = {{"a record that cannot be read", true}, {"a record that cannot be written", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetFileProblemReports();
+        XdgHome home(false);
+        const QByteArray list = "[Default Applications]\ntext/html=other-browser.desktop;\n"
+                                "x-scheme-handler/https=other-browser.desktop;\n";
+        WriteFileBytes(home.mimeApps(), list);
+        WriteFileBytes(home.path("blocked"), "a file, not a folder");
+        XdgRegistration xdg(home.folders(), c.unreadable ? QString() : home.path("blocked/handlers.dat"));
+        if (c.unreadable) {
+            QDir().mkpath(QFileInfo(xdg.recordFile()).path());
+            WriteFileBytes(xdg.recordFile(), huge);
+        }
+        DefaultBrowser browser(xdg, home.program());
+        EXPECT_FALSE(browser.Register());
+        EXPECT_TRUE(browser.problem().contains(QDir::toNativeSeparators(xdg.recordFile()))) << browser.problem().toStdString();
+        // The user's handlers stay where they were, so nothing is lost that could not be given back.
+        EXPECT_FALSE(browser.IsDefault());
+        for (BrowserTypes group : AllBrowserTypeGroups())
+            EXPECT_FALSE(browser.OwnsGroup(group)) << int(group);
+        EXPECT_EQ(ReadFileBytes(home.mimeApps()), list);
+        if (c.unreadable)
+            EXPECT_EQ(ReadFileBytes(xdg.recordFile()), huge);
+        else
+            EXPECT_FALSE(QFileInfo::exists(xdg.recordFile()));
+        EXPECT_TRUE(browser.GiveBack());
+        EXPECT_EQ(xdg.defaultsFor({"text/html"}).value("text/html"), kOther);
+    }
+    // Once the record can be kept, the next registration takes everything and says nothing.
+    XdgHome home(false);
+    XdgRegistration xdg(home.folders());
     DefaultBrowser browser(xdg, home.program());
-    EXPECT_FALSE(browser.Register());
+    EXPECT_TRUE(browser.Register());
+    EXPECT_TRUE(browser.problem().isEmpty());
     EXPECT_TRUE(browser.IsDefault());
-    EXPECT_EQ(ReadFileBytes(xdg.recordFile()), huge);
+}
+
+TEST_F(DefaultBrowserFiles, WhenTheQuestionsRegistrationLeavesTheTypesTheUserIsToldWhy)
+{
+    const struct {
+        bool recordBlocked;
+        bool told;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        XdgHome home(false);
+        WriteFileBytes(home.path("blocked"), "a file, not a folder");
+        XdgRegistration xdg(home.folders(), c.recordBlocked ? home.path("blocked/handlers.dat") : QString());
+        DefaultBrowser browser(xdg, home.program());
+        ScriptedPrompts prompts;
+        TfrmSetDefault question(browser, &prompts);
+        QTest::mouseClick(question.btnYes, Qt::LeftButton);
+        EXPECT_EQ(question.result(), QDialog::Accepted);
+        EXPECT_EQ(browser.IsDefault(), !c.recordBlocked);
+        EXPECT_EQ(prompts.notices, c.told ? QStringList{browser.problem()} : QStringList()) << c.recordBlocked;
+        EXPECT_EQ(ReadSetting(Key::CheckDefault, "unset"), "yes");
+    }
+}
+
+TEST_F(DefaultBrowserFiles, TheQuestionsTextTakesThePalettesColourAlsoWhenItIsDark)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x1c));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x34));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    {
+        XdgHome home(false);
+        XdgRegistration xdg(home.folders());
+        DefaultBrowser browser(xdg, home.program());
+        TfrmSetDefault question(browser);
+        question.show();
+        for (QWidget* text : std::initializer_list<QWidget*>{question.lblQuestion, question.chbCheckDefault}) {
+            const QPalette shown = text->palette();
+            EXPECT_EQ(shown.color(QPalette::WindowText), dark.color(QPalette::WindowText)) << text->objectName().toStdString();
+            EXPECT_NE(shown.color(QPalette::WindowText), shown.color(QPalette::Window)) << text->objectName().toStdString();
+        }
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(DefaultBrowserFiles, TheStartUpCheckRefreshesAMovedProgramOrAsksAsCheckDefaultSays)

@@ -625,6 +625,38 @@ TEST_F(OptionsDialogTest, OkRegistersTheCheckedGroupsAndGivesBackOnlyWhatTheProg
     EXPECT_FALSE(control<QCheckBox>(&dialog, "chbOpenMHTM")->isChecked()) << "the archives' box stays as it was";
 }
 
+TEST_F(OptionsDialogTest, ARegistrationThatLeavesTheTypesIsToldOnceInsteadOfTheSuccess)
+{
+    start();
+    const QString problem = "the earlier handlers could not be recorded";
+    QSet<int> owned;
+    int registrations = 0;
+    TfrmOptions::Services services;
+    services.host = window.get();
+    services.prompts = &prompts;
+    services.dialogs = &dialogs;
+    services.registry = registry.get();
+    services.profileFolder = profile.folder();
+    services.ownsGroup = [&owned](WebFileGroup g) { return owned.contains(int(g)); };
+    // Nothing is taken: the record of the earlier handlers cannot be kept.
+    services.registerGroup = [&](WebFileGroup) { ++registrations; };
+    services.handBackGroup = [&](WebFileGroup g) { owned.remove(int(g)); };
+    services.registerAll = [&] { ++registrations; };
+    services.registrationProblem = [&] { return problem; };
+    TfrmOptions dialog(services, window.get());
+    for (const char* name : {"chbOpenHTM", "chbOpenURL", "chbOpenHTTP"})
+        control<QCheckBox>(&dialog, name)->setChecked(true);
+    prompts.notices.clear();
+    control<QPushButton>(&dialog, "btnApply")->click();
+    EXPECT_EQ(registrations, 3);
+    EXPECT_EQ(prompts.notices, QStringList{problem});
+
+    prompts.notices.clear();
+    control<QPushButton>(&dialog, "btnSetDefaultBrowser")->click();
+    EXPECT_EQ(prompts.notices, QStringList{problem});
+    EXPECT_FALSE(control<QCheckBox>(&dialog, "chbOpenHTTP")->isChecked());
+}
+
 TEST_F(OptionsDialogTest, WithoutARegistrationTheFileTypeBoxesAreDisabled)
 {
     start();

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
+#include <QUrl>
 
 TEST(PageRules, ProgressIconFollowsEighthsOfTheMaximum)
 {
@@ -93,6 +94,41 @@ TEST_F(Pages, OpenTextMakesAPageNavigatedToTheTextWithoutItsQuotes)
     shortcut.close();
     TfrmPage* fromShortcut = open(profile.file("site.url"));
     EXPECT_EQ(engineOf(fromShortcut)->lastNavigated, "http://127.0.0.1/from-shortcut?a=1,2");
+}
+
+TEST_F(Pages, AnInternetShortcutIsReadByItsPathOrItsLocalFileUrlButARemoteAddressIsAPage)
+{
+    start();
+    const QString plain = profile.file("site.url");
+    const QString spaced = profile.file("My Link.URL");
+    for (const QString& file : {plain, spaced}) {
+        QFile shortcut(file);
+        ASSERT_TRUE(shortcut.open(QIODevice::WriteOnly));
+        shortcut.write("[InternetShortcut]\r\nURL=http://127.0.0.1/from-shortcut\r\n");
+    }
+    const QString held = "http://127.0.0.1/from-shortcut";
+    const struct {
+        QString text;
+        QString navigated;  // what the page is sent to; the text itself for a page address
+        bool shortcut;
+    } cases[] = {
+        {plain, held, true},
+        {QUrl::fromLocalFile(plain).toString(), held, true},
+        {"  " + QUrl::fromLocalFile(spaced).toString(QUrl::FullyEncoded), held, true},
+        {"file://localhost" + QUrl::fromLocalFile(spaced).path(QUrl::FullyEncoded), held, true},
+        {"http://127.0.0.1/files/site.url", "http://127.0.0.1/files/site.url", false},
+        {"file://elsewhere.test/site.url", "file://elsewhere.test/site.url", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TfrmPage* page = open(c.text);
+        EXPECT_EQ(engineOf(page)->lastNavigated, c.navigated);
+        // The start-ahead load goes by the same rules: a shortcut is read first, an address is loaded.
+        const auto ahead = PageManager::AddressOpenedAtOnce(c.text, PageManager::TextSource::CommandLine);
+        EXPECT_EQ(ahead.has_value(), !c.shortcut);
+        if (ahead)
+            EXPECT_EQ(*ahead, c.navigated);
+    }
 }
 
 TEST_F(Pages, TitleReachesTabAndCaptionWithItsAmpersands)
