@@ -135,7 +135,9 @@ protected:
             return;
         QDir().mkpath(folder);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder + "/" + name + ".png")) << name.toStdString();
+        // Files are named without the spaces of the captions: "Office XP" is OfficeXP.png.
+        const QString file = folder + "/" + QString(name).remove(QLatin1Char(' ')) + ".png";
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
 
     QStringList reports;
