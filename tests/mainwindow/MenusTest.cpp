@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 
 namespace {
@@ -221,3 +222,30 @@ TEST_F(Menus, CtrlNOpensAPageThoughTheNewHolderIsInTheMenu)
     QTest::keyRelease(window.get(), Qt::Key_Control);
     EXPECT_EQ(window->pages().pageCount(), 1);
 }
+
+// In English Alt and a menu's key open it: every menu of the bar has a key of its own, and no
+// button or label of the window takes it.
+TEST_F(Menus, AltAndTheKeyOfAMenuOpensIt)
+{
+    start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->commands().runUpdates();
+    QSet<QKeyCombination> taken;
+    for (QAction* a : window->tbtMainMenu()->menuBar()->actions()) {
+        if (!a->isVisible() || !a->menu())
+            continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        ASSERT_EQ(key.count(), 1);
+        EXPECT_FALSE(taken.contains(key[0]));
+        taken.insert(key[0]);
+        QTest::keyClick(window.get(), key[0].key(), Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([a] { return a->menu()->isVisible(); }, 3000));
+        a->menu()->close();
+        EXPECT_TRUE(QTest::qWaitFor([a] { return !a->menu()->isVisible(); }, 3000));
+    }
+    EXPECT_EQ(taken.size(), 9);
+}
+
