@@ -1,12 +1,16 @@
 // The menu bar, the bars at their design places and the commands of the menus.
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
+#include "mainwindow/HomeMenu.h"
 #include "mainwindow/MenuBar.h"
+#include "mainwindow/Skins.h"
 #include "mainwindow/Toolbars.h"
 #include "pages/TfrmPage.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -249,3 +253,33 @@ TEST_F(Menus, AltAndTheKeyOfAMenuOpensIt)
     EXPECT_EQ(taken.size(), 9);
 }
 
+// What the user's files name shows as it is: an "&" of an extra home page, a skin's or a
+// language file's name is doubled in its item, so it marks no access key.
+TEST_F(Menus, ItemsOfTheUsersFilesShowTheirAmpersands)
+{
+    WriteFileBytes(profile.file("homepages.dat"), "http://a.test/?x=1&y=2\r\n");
+    for (const char* folder : {"Skins", "Lang"})
+        ASSERT_TRUE(QDir().mkpath(ctx.programFolder + folder));
+    WriteFileBytes(ctx.programFolder + "Skins/Rock&Roll.skn", ReadFileBytes(ORVEX_SKINS_FOLDER "/Ocean.skn"));
+    WriteFileBytes(ctx.programFolder + "Lang/a&b.lng", "[TfrmOrvexBrowser]\r\n");
+    start();
+    window->homeMenu().RebuildHomeMenu(true);
+    emit menu("mSkins")->aboutToShow();
+    emit menu("mInterfaceLanguage")->aboutToShow();
+    const auto find = [](QMenu* in, const QString& text) -> QAction* {
+        for (QAction* a : in->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction* home = find(window->homeMenu().mHome(), "http://a.test/?x=1&&y=2");
+    QAction* skin = find(menu("mSkins"), "Rock&&Roll");
+    QAction* language = find(menu("mInterfaceLanguage"), "a&&b");
+    ASSERT_TRUE(home && skin && language);
+    for (QAction* a : {home, skin, language})
+        EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
+    EXPECT_EQ(language->statusTip(), "a&b.lng");
+    skin->trigger();
+    EXPECT_EQ(window->skins().currentSkin(), "Rock&Roll");
+    EXPECT_TRUE(skin->isChecked());
+}
