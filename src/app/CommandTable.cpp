@@ -1,5 +1,6 @@
 #include "app/CommandTable.h"
 
+#include "app/AccessKeys.h"
 #include "app/Icons.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ void CommandTable::add(std::span<const CommandRow> rows)
         action->setProperty("group", row.group);
         action->setCheckable(row.autoCheck);
         action->setEnabled(false);
+        // Its menu items show its caption, and may give it an access key.
+        action->setProperty(kAutoAccessKeyProperty, true);
         m_owner->addAction(action);
         m_byName.insert(action->objectName(), action);
         m_ordered << action;

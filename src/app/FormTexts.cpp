@@ -1,5 +1,6 @@
 #include "app/FormTexts.h"
 
+#include "app/AccessKeys.h"
 #include "app/InterfaceLanguage.h"
 #include "platform/LanguageFile.h"
 
@@ -97,7 +98,8 @@ private:
             if (action->menu() || action->isSeparator() || name.startsWith(QLatin1String("actIL")))
                 return;
             taken(object);
-            caption(name, action->text(), [action](const QString& v) { action->setText(v); });
+            // The caption as it was given: the access key a menu added is not the file's.
+            caption(name, CommandCaption(*action), [action](const QString& v) { action->setText(v); });
             if (withHint)
                 hint(name, action->statusTip(), [action](const QString& v) {
                     action->setToolTip(v);

@@ -1,5 +1,6 @@
 #include "app/InterfaceLanguage.h"
 
+#include "app/AccessKeys.h"
 #include "app/FormTexts.h"
 #include "app/MessageTexts.h"
 #include "platform/LanguageFile.h"
@@ -68,14 +69,9 @@ QString LanguageFilePath(const QString& fileName)
     return folder() + fileName;
 }
 
-void TranslateForm(QWidget* form, bool forced)
+namespace {
+void translate(QWidget* form, bool forced, bool english)
 {
-    if (!form)
-        return;
-    if (recorder())
-        recorder()(form);
-    const bool english = current() == QLatin1String(kEnglishLanguageFile);
-    g_automaticAccessKeys = english;
     if (english && !forced)
         return;
     const QString path = LanguageFilePath(current());
@@ -93,4 +89,19 @@ void TranslateForm(QWidget* form, bool forced)
         }
     }
     ApplyFormTexts(form, file, form->objectName());
+}
+}  // namespace
+
+void TranslateForm(QWidget* form, bool forced)
+{
+    if (!form)
+        return;
+    if (recorder())
+        recorder()(form);
+    const bool english = current() == QLatin1String(kEnglishLanguageFile);
+    g_automaticAccessKeys = english;
+    translate(form, forced, english);
+    // The menus' access keys as the language has them: English gives every command item one,
+    // another language shows its file's captions as they are.
+    UpdateAccessKeys();
 }

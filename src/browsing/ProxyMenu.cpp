@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
+#include "app/TextHelpers.h"
 #include "browsing/ProxyList.h"
 #include "platform/Prompts.h"
 #include "platform/ProxyRouting.h"
@@ -66,7 +67,8 @@ void ProxyMenu::BuildProxyMenu()
     bool checked = false;
     int number = 0;
     for (const ProxyLine& line : read.proxies) {
-        auto* item = new QAction(line.text, m_menu);
+        // The caption doubles each "&": the address shows as it is, with no access key.
+        auto* item = new QAction(ShortenForMenu(line.text, 0), m_menu);
         item->setObjectName(QStringLiteral("actProxy%1").arg(number++));
         item->setToolTip(line.text);
         item->setStatusTip(line.text);

@@ -3,6 +3,7 @@
 #include "app/HomePages.h"
 #include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
+#include "app/TextHelpers.h"
 #include "pages/PageArrangement.h"
 #include "pages/PageManager.h"
 #include "platform/SafeFile.h"
@@ -47,7 +48,8 @@ void HomeMenu::RebuildHomeMenu(bool enableOpenAllHome)
         return;  // the button keeps its form
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const QString url = *it;
-        QAction* item = m_menu->addAction(url);
+        // An address's "&" shows as it is, and marks no access key.
+        QAction* item = m_menu->addAction(ShortenForMenu(url, 0));
         item->setToolTip(url);
         item->setStatusTip(url);
         connect(item, &QAction::triggered, &m_pages, [this, url] { m_pages.OpenMenuItemURL(url); });

@@ -4,6 +4,7 @@
 #include "app/InterfaceLanguage.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/TextHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,7 +134,8 @@ void LanguageMenu::RebuildLanguageMenu()
     if (!others.isEmpty())
         m_menu->addSeparator();
     for (const QString& file : std::as_const(others)) {
-        auto* item = new QAction(QFileInfo(file).completeBaseName(), this);
+        // A file's name shows as it is: each "&" doubled, no access key.
+        auto* item = new QAction(ShortenForMenu(QFileInfo(file).completeBaseName(), 0), this);
         item->setObjectName(QStringLiteral("actILFile") + QString::number(m_fileItems.size()));
         item->setToolTip(file);
         item->setStatusTip(file);

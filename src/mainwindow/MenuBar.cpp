@@ -1,5 +1,6 @@
 #include "mainwindow/MenuBar.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "app/FillMenu.h"
 #include "app/FormTexts.h"
@@ -17,6 +18,8 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
     m_bar->setObjectName("MainMenu");
     m_bar->setNativeMenuBar(false);
     addWidget(m_bar);
+    // The menus of the bar and their submenus give their command items access keys.
+    GiveAccessKeys(m_bar);
 
     // A null name is a separator.
     constexpr const char* _ = nullptr;
@@ -72,8 +75,10 @@ MenuBar::MenuBar(CommandTable& commands, const QHash<QString, QMenu*>& external,
         m_webmail = new QAction(this);
         m_webmail->setObjectName("mWebmail");
         m_webmail->setProperty(kTranslateProperty, QStringLiteral("none"));
+        m_webmail->setProperty(kAutoAccessKeyProperty, true);
         const auto follow = [this, mailCommand] {
-            m_webmail->setText(mailCommand->text());
+            if (CommandCaption(*m_webmail) != CommandCaption(*mailCommand))
+                m_webmail->setText(CommandCaption(*mailCommand));
             m_webmail->setIcon(mailCommand->icon());
             m_webmail->setToolTip(mailCommand->toolTip());
             m_webmail->setStatusTip(mailCommand->statusTip());
@@ -145,9 +150,10 @@ void MenuBar::setMailProgram(bool program)
 QMenu* MenuBar::top(const char* holder, const char* name)
 {
     QAction* command = m_commands.action(QString::fromLatin1(holder));
-    auto* menu = new QMenu(command ? command->text() : QString(), this);
+    auto* menu = new QMenu(command ? CommandCaption(*command) : QString(), this);
     menu->setObjectName(QString::fromLatin1(name));
     followCommand(menu, command);
+    GiveAccessKeys(menu);
     m_bar->addMenu(menu);
     m_menus.insert(menu->objectName(), menu);
     return menu;
@@ -161,12 +167,13 @@ QMenu* MenuBar::sub(QMenu* parent, const char* holder, const char* name)
     if (!menu)
         menu = new QMenu(this);
     if (menu->title().isEmpty() && command)
-        menu->setTitle(command->text());
+        menu->setTitle(CommandCaption(*command));
     menu->setObjectName(QString::fromLatin1(name));
     if (command)
         menu->setIcon(command->icon());
     menu->menuAction()->setObjectName(QString::fromLatin1(holder) + QStringLiteral("Item"));
     followCommand(menu, command);
+    GiveAccessKeys(menu);
     parent->addMenu(menu);
     m_menus.insert(menu->objectName(), menu);
     return menu;
@@ -174,11 +181,15 @@ QMenu* MenuBar::sub(QMenu* parent, const char* holder, const char* name)
 
 void MenuBar::followCommand(QMenu* menu, QAction* command)
 {
-    // The menu shows its command's caption, in every language.
+    // The menu shows its command's caption, in every language, and its item may get an access key.
     if (!command)
         return;
     menu->setProperty(kTranslateProperty, QStringLiteral("none"));
-    connect(command, &QAction::changed, menu, [menu, command] { menu->setTitle(command->text()); });
+    menu->menuAction()->setProperty(kAutoAccessKeyProperty, true);
+    connect(command, &QAction::changed, menu, [menu, command] {
+        if (CommandCaption(*menu->menuAction()) != CommandCaption(*command))
+            menu->setTitle(CommandCaption(*command));
+    });
 }
 
 void MenuBar::items(QMenu* menu, std::initializer_list<const char*> names)

@@ -1,8 +1,10 @@
 #include "mainwindow/Skins.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
+#include "app/TextHelpers.h"
 #include "mainwindow/SkinStyle.h"
 #include "mainwindow/SkinThemes.h"
 #include "platform/Prompts.h"
@@ -31,6 +33,14 @@ const CommandRow kSkinRows[] = {
 };
 // The menu's fixed items: the six skins and the separator before the file skins.
 constexpr int kFixedItems = 7;
+
+// The skin an item names: a file skin's name is its data (its caption doubles each "&"), a
+// skin command's is its caption without the access key a menu gave it.
+QString SkinName(const QAction& item)
+{
+    const QVariant name = item.data();
+    return name.typeId() == QMetaType::QString ? name.toString() : CommandCaption(item);
+}
 
 // A name from the settings or a menu that could leave the Skins folder is no file skin.
 bool IsPlainName(const QString& name)
@@ -95,7 +105,7 @@ QString Skins::skinFilePath(const QString& name) const
 bool Skins::ApplySkin(const QString& requested, bool fromUser)
 {
     CommandTable& commands = *m_services.commands;
-    const auto caption = [&](const char* command) { return commands[command]->text(); };
+    const auto caption = [&](const char* command) { return CommandCaption(*commands[command]); };
     const auto theme = [&](const char* command) { return commands[command]->statusTip(); };
 
     QString name = requested;
@@ -285,13 +295,13 @@ void Skins::refreshBars()
 void Skins::SkinClick(QAction* sender)
 {
     if (sender)
-        ApplySkin(sender->text(), true);
+        ApplySkin(SkinName(*sender), true);
     updateChecks();
 }
 
 void Skins::SkinUpdate(QAction& command) const
 {
-    command.setChecked(command.text() == m_name);
+    command.setChecked(SkinName(command) == m_name);
 }
 
 void Skins::updateChecks()
@@ -344,7 +354,8 @@ void Skins::RebuildSkinMenu()
         delete command.data();
     m_fileCommands.clear();
     for (const QString& name : names) {
-        auto* command = new QAction(name, m_services.window);
+        auto* command = new QAction(ShortenForMenu(name, 0), m_services.window);
+        command->setData(name);
         command->setCheckable(true);
         command->setProperty("group", 1509);
         connect(command, &QAction::triggered, this, [this, command] { SkinClick(command); });

@@ -1,5 +1,6 @@
 #include "mainwindow/Toolbars.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "app/FillMenu.h"
 #include "app/FormTexts.h"
@@ -32,7 +33,8 @@ void CommandButton::setCaption(const QString& caption)
 
 void CommandButton::sync()
 {
-    setText(m_caption.isEmpty() ? m_command->text() : m_caption);
+    // Without the access key a menu gave the command: a button's text takes no keys.
+    setText(m_caption.isEmpty() ? CommandCaption(*m_command) : m_caption);
     setToolTip(m_command->toolTip());
     setIcon(m_command->icon());
     if (m_imageButton) {

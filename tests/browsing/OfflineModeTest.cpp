@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/RecordingEngineControls.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "browsing/EngineOptions.h"
 #include "browsing/OfflineMode.h"
@@ -97,7 +98,7 @@ TEST_F(OfflineModeFixture, WorkOfflineStandsInTheFileMenuAndTheTrayMenu)
     startWith();
     EXPECT_TRUE(window->tbtMainMenu()->menu("mFile")->actions().contains(offline()));
     EXPECT_TRUE(window->tray().menu()->actions().contains(offline()));
-    EXPECT_EQ(offline()->text(), "Work Offline");
+    EXPECT_EQ(CommandCaption(*offline()), "Work Offline");
 }
 
 TEST_F(OfflineModeFixture, StartUpAddsTheUserAgentTokenOnceAndTurnsTheScriptDebuggerOff)
@@ -113,7 +114,7 @@ TEST_F(OfflineModeFixture, InternetOptionsSaysWhereTheEngineSettingsWillBeUntilT
     startWith();
     QAction* command = window->commands()["actInternetOptions"];
     ASSERT_TRUE(command->isEnabled());
-    EXPECT_EQ(command->text(), "Internet Options...");
+    EXPECT_EQ(CommandCaption(*command), "Internet Options...");
     QList<QAction*> tools = window->tbtMainMenu()->menu("mTools")->actions();
     ASSERT_TRUE(tools.contains(command));
     EXPECT_EQ(tools.indexOf(command), tools.indexOf(window->commands()["actOBrowserOptions"]) + 1);

@@ -3,6 +3,7 @@
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "app/SettingsStore.h"
 #include "browsing/ProxyMenu.h"
@@ -57,13 +58,13 @@ protected:
     {
         QStringList out;
         for (QAction* a : mProxy()->actions())
-            out << (a->isSeparator() ? QStringLiteral("-") : (a->isChecked() ? "*" : "") + a->text());
+            out << (a->isSeparator() ? QStringLiteral("-") : (a->isChecked() ? "*" : "") + CommandCaption(*a));
         return out;
     }
     QAction* item(const QString& caption) const
     {
         for (QAction* a : mProxy()->actions())
-            if (a->text() == caption)
+            if (CommandCaption(*a) == caption)
                 return a;
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "finding/PageGroups.h"
 #include "finding/TfrmOrganizeGroups.h"
@@ -34,14 +35,14 @@ QStringList captions(const QMenu* menu)
 {
     QStringList out;
     for (const QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        out << (a->isSeparator() ? QStringLiteral("-") : CommandCaption(*a));
     return out;
 }
 
 QAction* item(const QMenu* menu, const QString& text)
 {
     for (QAction* a : menu->actions())
-        if (a->text() == text)
+        if (CommandCaption(*a) == text)
             return a;
     ADD_FAILURE() << "no item " << text.toStdString() << " in " << captions(menu).join('|').toStdString();
     return nullptr;

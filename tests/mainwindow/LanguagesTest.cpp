@@ -3,6 +3,7 @@
 // file of test texts, and damaged files.
 #include "support/MainWindowFixture.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "app/InterfaceLanguage.h"
 #include "app/MessageTexts.h"
@@ -20,11 +21,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHash>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,6 +38,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -98,8 +104,24 @@ protected:
         QStringList names;
         languageItem(QString());
         for (QAction* a : window->tbtMainMenu()->menu("mInterfaceLanguage")->actions())
-            names << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            names << (a->isSeparator() ? QStringLiteral("-") : CommandCaption(*a));
         return names;
+    }
+    // The menus of the menu bar and their submenus, the languages listed as the user opens them.
+    QList<QMenu*> menuTree()
+    {
+        languageItem(QString());
+        QList<QMenu*> out;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            out << menu;
+            for (QAction* a : menu->actions())
+                if (a->menu())
+                    walk(a->menu());
+        };
+        for (QAction* a : window->tbtMainMenu()->menuBar()->actions())
+            if (a->menu() && a->menu()->objectName() != "mDummies")
+                walk(a->menu());
+        return out;
     }
 
     QStringList reports;
@@ -225,7 +247,7 @@ TEST_F(Languages, SwitchingToGermanAndBackTranslatesMenusButtonsHintsAndMessages
     EXPECT_EQ(ReadSetting(Key::LangFile), "eng.lng");
     EXPECT_EQ(file->title(), "&File");
     EXPECT_EQ(size->text(), "Size");
-    EXPECT_EQ(command("actCloseAll")->text(), "Close All");
+    EXPECT_EQ(CommandCaption(*command("actCloseAll")), "Close All");
     EXPECT_EQ(window->tbtButtons()->button(1)->toolTip(), command("actForward")->toolTip());
     command("actCloseAll")->trigger();
     EXPECT_EQ(prompts.questions.last(), "Are you sure you want to close all browser windows?");
@@ -317,12 +339,101 @@ TEST_F(Languages, EnglishAtCreationReadsNoFileButPickingItDoes)
     WriteFileBytes(langFolder() + "eng.lng", "[TfrmOrvexBrowser]\r\nactCloseAll_C=Close Every Page\r\n"
                                              "[Messages]\r\nscfmCloseAll=Close them all?\r\n");
     start();
-    EXPECT_EQ(command("actCloseAll")->text(), "Close All");
+    EXPECT_EQ(CommandCaption(*command("actCloseAll")), "Close All");
     EXPECT_EQ(MessageText("scfmCloseAll"), "Are you sure you want to close all browser windows?");
     EXPECT_TRUE(AutomaticAccessKeys());
     pick("actILEnglish");
-    EXPECT_EQ(command("actCloseAll")->text(), "Close Every Page");
+    EXPECT_EQ(CommandCaption(*command("actCloseAll")), "Close Every Page");
     EXPECT_EQ(MessageText("scfmCloseAll"), "Close them all?");
+}
+
+// The key of the language file that gives a menu item its caption: its command's, or for a
+// submenu the command it follows.
+QString CaptionKey(const QAction* item)
+{
+    const QString name = item->objectName();
+    if (name == "mWebmail")
+        return "actMail_C";
+    return (item->menu() && name.endsWith("Item") ? name.chopped(4) : name) + "_C";
+}
+
+TEST_F(Languages, MenuItemsHaveAccessKeysInEnglishAndTheFilesCaptionsInGerman)
+{
+    for (const char* name : {"eng.lng", "ger.lng"})
+        ship(name);
+    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+    start();
+    const QString section = "TfrmOrvexBrowser";
+    const LanguageFile english = ShippedFile("eng.lng");
+    const LanguageFile german = ShippedFile("ger.lng");
+
+    // English: each command item keeps its caption and has a key, the one of no other item of
+    // its menu; only an item whose letters every menu showing it has taken goes without.
+    const auto checkEnglish = [&] {
+        int keyed = 0, items = 0;
+        const QList<QMenu*> tree = menuTree();
+        const auto neighbours = [&tree](const QAction* item) {
+            QStringList captions;
+            for (const QMenu* menu : tree)
+                if (menu->actions().contains(item))
+                    for (const QAction* other : menu->actions())
+                        if (other != item)
+                            captions << other->text();
+            return captions;
+        };
+        for (QMenu* menu : tree) {
+            SCOPED_TRACE(menu->objectName().toStdString());
+            QHash<QKeySequence, QString> keys;
+            for (QAction* a : menu->actions()) {
+                const QKeySequence key = QKeySequence::mnemonic(a->text());
+                if (!key.isEmpty()) {
+                    EXPECT_FALSE(keys.contains(key)) << a->text().toStdString() << " and "
+                                                     << keys.value(key).toStdString();
+                    keys.insert(key, a->text());
+                }
+                if (!a->property(kAutoAccessKeyProperty).toBool())
+                    continue;
+                ++items;
+                const QString own = CommandCaption(*a);
+                const QString file = english.value(section, CaptionKey(a));
+                if (!file.isEmpty())
+                    EXPECT_EQ(own, file) << CaptionKey(a).toStdString();
+                if (!HasAccessKey(a->text()))
+                    EXPECT_EQ(WithAccessKey(own, neighbours(a)), own) << "a letter is free";
+                if (a->text() != own) {
+                    ++keyed;
+                    EXPECT_EQ(QString(a->text()).remove(a->text().indexOf('&'), 1), own);
+                }
+            }
+        }
+        EXPECT_GT(items, 150);
+        EXPECT_GT(keyed, items - 20);
+    };
+    checkEnglish();
+    // Buttons show their commands' captions without the keys.
+    EXPECT_EQ(window->tbtButtons()->button(0)->text(), CommandCaption(*command("actBack")));
+    EXPECT_NE(command("actBack")->text(), CommandCaption(*command("actBack")));
+
+    pick("actILGerman");
+    int fromFile = 0;
+    for (QMenu* menu : menuTree()) {
+        for (QAction* a : menu->actions()) {
+            if (!a->property(kAutoAccessKeyProperty).toBool())
+                continue;
+            SCOPED_TRACE(a->objectName().toStdString());
+            // No key but the file's: the caption it gives, or the one the item had.
+            EXPECT_EQ(a->text(), CommandCaption(*a));
+            const QString file = german.value(section, CaptionKey(a));
+            if (!file.isEmpty()) {
+                EXPECT_EQ(a->text(), file);
+                ++fromFile;
+            }
+        }
+    }
+    EXPECT_GT(fromFile, 150);
+
+    pick("actILEnglish");
+    checkEnglish();
 }
 
 TEST_F(Languages, StartsInTheLanguageOfTheSettingsWithItsMessages)

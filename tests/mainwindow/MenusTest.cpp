@@ -1,14 +1,19 @@
 // The menu bar, the bars at their design places and the commands of the menus.
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
+#include "mainwindow/HomeMenu.h"
 #include "mainwindow/MenuBar.h"
+#include "mainwindow/Skins.h"
 #include "mainwindow/Toolbars.h"
 #include "pages/TfrmPage.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 
 namespace {
@@ -220,4 +225,61 @@ TEST_F(Menus, CtrlNOpensAPageThoughTheNewHolderIsInTheMenu)
     // Let go of Ctrl too, or the application goes on believing it is held.
     QTest::keyRelease(window.get(), Qt::Key_Control);
     EXPECT_EQ(window->pages().pageCount(), 1);
+}
+
+// In English Alt and a menu's key open it: every menu of the bar has a key of its own, and no
+// button or label of the window takes it.
+TEST_F(Menus, AltAndTheKeyOfAMenuOpensIt)
+{
+    start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->commands().runUpdates();
+    QSet<QKeyCombination> taken;
+    for (QAction* a : window->tbtMainMenu()->menuBar()->actions()) {
+        if (!a->isVisible() || !a->menu())
+            continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        ASSERT_EQ(key.count(), 1);
+        EXPECT_FALSE(taken.contains(key[0]));
+        taken.insert(key[0]);
+        QTest::keyClick(window.get(), key[0].key(), Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([a] { return a->menu()->isVisible(); }, 3000));
+        a->menu()->close();
+        EXPECT_TRUE(QTest::qWaitFor([a] { return !a->menu()->isVisible(); }, 3000));
+    }
+    EXPECT_EQ(taken.size(), 9);
+}
+
+// What the user's files name shows as it is: an "&" of an extra home page, a skin's or a
+// language file's name is doubled in its item, so it marks no access key.
+TEST_F(Menus, ItemsOfTheUsersFilesShowTheirAmpersands)
+{
+    WriteFileBytes(profile.file("homepages.dat"), "http://a.test/?x=1&y=2\r\n");
+    for (const char* folder : {"Skins", "Lang"})
+        ASSERT_TRUE(QDir().mkpath(ctx.programFolder + folder));
+    WriteFileBytes(ctx.programFolder + "Skins/Rock&Roll.skn", ReadFileBytes(ORVEX_SKINS_FOLDER "/Ocean.skn"));
+    WriteFileBytes(ctx.programFolder + "Lang/a&b.lng", "[TfrmOrvexBrowser]\r\n");
+    start();
+    window->homeMenu().RebuildHomeMenu(true);
+    emit menu("mSkins")->aboutToShow();
+    emit menu("mInterfaceLanguage")->aboutToShow();
+    const auto find = [](QMenu* in, const QString& text) -> QAction* {
+        for (QAction* a : in->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction* home = find(window->homeMenu().mHome(), "http://a.test/?x=1&&y=2");
+    QAction* skin = find(menu("mSkins"), "Rock&&Roll");
+    QAction* language = find(menu("mInterfaceLanguage"), "a&&b");
+    ASSERT_TRUE(home && skin && language);
+    for (QAction* a : {home, skin, language})
+        EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
+    EXPECT_EQ(language->statusTip(), "a&b.lng");
+    skin->trigger();
+    EXPECT_EQ(window->skins().currentSkin(), "Rock&Roll");
+    EXPECT_TRUE(skin->isChecked());
 }

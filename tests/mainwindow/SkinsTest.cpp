@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "finding/AddressBar.h"
 #include "finding/Favorites.h"
@@ -88,7 +89,7 @@ protected:
     {
         emit skinsMenu()->aboutToShow();
         for (QAction* a : skinsMenu()->actions())
-            if (a->text() == caption)
+            if (CommandCaption(*a) == caption)
                 return a;
         return nullptr;
     }
@@ -104,7 +105,7 @@ protected:
         QStringList checked;
         for (QAction* a : skinsMenu()->actions())
             if (a->isChecked())
-                checked << a->text();
+                checked << CommandCaption(*a);
         return checked;
     }
 

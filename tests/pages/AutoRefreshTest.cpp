@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/PageWaits.h"
 
+#include "app/AccessKeys.h"
 #include "app/CommandTable.h"
 #include "pages/AutoRefresh.h"
 #include "pages/TabStrip.h"
@@ -73,8 +74,8 @@ TEST_F(AutoRefreshing, EachSubmenuListsDisabledThenTheSevenIntervals)
               (QStringList{"actARADisabled", "-", "actARA10S", "actARA30S", "actARA1M", "actARA2M", "actARA5M",
                            "actARA10M", "actARA15M"}));
     EXPECT_EQ(names(ar->mAutoRefreshTab()), QStringList{target.first()} << "-" << target.mid(1));
-    EXPECT_EQ(ar->mAutoRefreshCurrent()->title(), "Auto Refresh the Current");
-    EXPECT_EQ(ar->mAutoRefreshAll()->title(), "Auto Refresh All Windows");
+    EXPECT_EQ(CommandCaption(*ar->mAutoRefreshCurrent()->menuAction()), "Auto Refresh the Current");
+    EXPECT_EQ(CommandCaption(*ar->mAutoRefreshAll()->menuAction()), "Auto Refresh All Windows");
 
     // In the tab menu, between Duplicate and Refresh.
     const QList<QAction*> tabMenu = pm().tbxTabMenu()->actions();
