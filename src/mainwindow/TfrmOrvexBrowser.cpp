@@ -546,6 +546,7 @@ void TfrmOrvexBrowser::LoadSettings()
     // What takes effect at once.
     m_address->setGoButtonShown(m_options.goButton);
     m_menuBar->setMailProgram(m_options.mailProgram);
+    m_buttons->setMailProgram(m_options.mailProgram);
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
