@@ -59,7 +59,8 @@ public:
     ~PageCopies() override;
 
     // Saves the engine's page once it has finished loading, waiting at most the load wait; `done`
-    // is called once, with the file or with why there is none.
+    // is called once, with the file or with why there is none; not at all for a copy still
+    // waiting when the folder is removed at exit.
     void save(Engine* engine, std::function<void(const PageCopy& copy)> done);
 
     int loadWaitMs() const { return m_loadWaitMs; }
