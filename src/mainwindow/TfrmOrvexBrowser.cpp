@@ -546,6 +546,7 @@ void TfrmOrvexBrowser::LoadSettings()
     // What takes effect at once.
     m_address->setGoButtonShown(m_options.goButton);
     m_menuBar->setMailProgram(m_options.mailProgram);
+    m_buttons->setMailProgram(m_options.mailProgram);
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
@@ -719,8 +720,8 @@ void openWindowModal(QDialog* dialog)
 
 void TfrmOrvexBrowser::createMailAndDialogs()
 {
-    auto* copies = new PageCopies(QString(), this);
-    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, copies, m_ctx.prompts, this);
+    m_copies = new PageCopies(QString(), this);
+    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, m_copies, m_ctx.prompts, this);
     m_mail->registerCommands();
     HtmlEditors::Services editors;
     editors.commands = m_commands;
@@ -728,7 +729,7 @@ void TfrmOrvexBrowser::createMailAndDialogs()
     editors.shell = m_ctx.shell;
     editors.prompts = m_ctx.prompts;
     editors.menu = m_menuBar->menu("mEditors");
-    editors.copies = copies;
+    editors.copies = m_copies;
     m_htmlEditors = new HtmlEditors(editors, this);
     m_htmlEditors->registerCommands();
     m_commands->onExecute("actTips", [this] { actTipsExecute(); });
@@ -820,6 +821,8 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
         [this] { m_htmlEditors->BuildEditorsMenu(); },
+        // The page copies that earlier runs left in the temporary folder.
+        [this] { m_copies->removeStaleFolders(); },
         [this] { m_engineOptions->RegisterUserAgentToken(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
@@ -1066,6 +1069,8 @@ void TfrmOrvexBrowser::Shutdown()
         [this] { m_tray->removeIcon(); },
         [this] { m_content->UnregisterFlashFilter(); },
         [this] { hide(); },
+        // The copies saved for editors and mail go, and any copy still waiting for its page.
+        [this] { m_copies->removeOwnFolder(); },
         [this] { m_input->focusGuard().RemoveFocusCallback(); },
         // The settings are written last, and the marker of the running instance goes with them.
         [this] {

@@ -58,6 +58,7 @@ class EngineOptions;
 class Skins;
 // Mail, HTML editors and the small dialogs.
 class MailClient;
+class PageCopies;
 class HtmlEditors;
 class TfrmOptions;
 class DefaultBrowser;
@@ -151,6 +152,7 @@ public:
     // Mail and the page's markup (source view, HTML editors).
     MailClient& mail() const { return *m_mail; }
     HtmlEditors& htmlEditors() const { return *m_htmlEditors; }
+    PageCopies& pageCopies() const { return *m_copies; }
 
     // The options dialog, opened on a category; the one open, while it is.
     void openOptions(int category);
@@ -259,6 +261,7 @@ private:
     Skins* m_skins = nullptr;
     MailClient* m_mail = nullptr;
     HtmlEditors* m_htmlEditors = nullptr;
+    PageCopies* m_copies = nullptr;
     // The options dialog while it is open.
     TfrmOptions* m_optionsDialog = nullptr;
     DefaultBrowser* m_defaultBrowser = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <cstring>
 
 CommandButton::CommandButton(QAction* command, const QString& caption, QWidget* parent)
     : QToolButton(parent), m_command(command), m_caption(caption)
@@ -149,6 +150,11 @@ StandardButtons::StandardButtons(CommandTable& commands, const QHash<QString, QM
             if (QMenu* menu = menus.value(QString::fromLatin1(b.menu))) {
                 button->setMenu(menu);
                 button->setPopupMode(b.split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+                // The Mail button's menu follows the mail setting.
+                if (std::strcmp(b.item, "bMail") == 0) {
+                    m_mailButton = button;
+                    m_mailMenu = menu;
+                }
             }
         }
         QAction* item = addWidget(button);
@@ -159,6 +165,20 @@ StandardButtons::StandardButtons(CommandTable& commands, const QHash<QString, QM
     }
     // The design: the selected buttons show their text beside small images.
     applyTextAndIcons(1, 1);
+}
+
+void StandardButtons::setMailProgram(bool program)
+{
+    CommandButton* mail = m_mailButton;
+    if (!mail)
+        return;
+    if (program && m_mailMenu) {
+        mail->setMenu(m_mailMenu);
+        mail->setPopupMode(QToolButton::MenuButtonPopup);
+    } else {
+        mail->setMenu(nullptr);
+        mail->setPopupMode(QToolButton::DelayedPopup);
+    }
 }
 
 void StandardButtons::setOrder(const QList<int>& numbers)

@@ -65,9 +65,14 @@ public:
     // The caption the button shows, without its accelerator marks, or "--------" for a separator.
     QString caption(int number) const;
     QIcon picture(int number) const;
+    // The Mail button: with a mail program a split button whose menu is the mail menu, with web
+    // mail a plain button.
+    void setMailProgram(bool program);
 
 private:
     QHash<int, CommandButton*> m_buttons;
+    CommandButton* m_mailButton = nullptr;
+    QMenu* m_mailMenu = nullptr;
     QHash<int, QAction*> m_items;
     QList<int> m_order;
 };

@@ -152,13 +152,24 @@ void HtmlEditors::saveWhenLoaded(QPointer<Engine> engine, int editor)
         return;
     }
     QPointer<HtmlEditors> self(this);
-    m_services.copies->save(engine, [self, editor](const QString& path) {
+    const int seconds = m_services.copies->loadWaitSeconds();
+    m_services.copies->save(engine, [self, editor, seconds](const PageCopy& copy) {
         if (!self)
             return;
-        if (path.isEmpty())
+        switch (copy.failure) {
+        case CopyFailure::None:
+            self->openInEditor(editor, copy.path);
+            break;
+        case CopyFailure::NotLoaded:
+            self->tell(MessageText("sEditorNotLoaded").arg(seconds));
+            break;
+        case CopyFailure::Closed:
+            // Closing the page while it loads is taken as changing one's mind.
+            break;
+        case CopyFailure::NotSaved:
             self->tell("sEditorNoCopy");
-        else
-            self->openInEditor(editor, path);
+            break;
+        }
     });
 }
 
@@ -177,6 +188,11 @@ void HtmlEditors::openInEditor(int editor, const QString& path)
 
 void HtmlEditors::tell(const char* key)
 {
+    tell(MessageText(key));
+}
+
+void HtmlEditors::tell(const QString& text)
+{
     if (m_services.prompts)
-        m_services.prompts->inform(nullptr, MessageText(key));
+        m_services.prompts->inform(nullptr, text);
 }

@@ -55,7 +55,8 @@ public:
     void BuildEditorsMenu(const QList<DesktopEntry>& programsForHtml);
     const QList<HtmlEditor>& editors() const { return m_editors; }
 
-    // Opens the active page in the editor: its own file, or a copy saved once it has loaded.
+    // Opens the active page in the editor: its own file, or a copy saved once it has loaded. A
+    // page that does not finish loading in the copies' wait is told; one closed meanwhile is not.
     void EditPage(int editor);
     void actSourceExecute();
 
@@ -68,6 +69,7 @@ private:
     void saveWhenLoaded(QPointer<Engine> engine, int editor);
     void openInEditor(int editor, const QString& path);
     void tell(const char* key);
+    void tell(const QString& text);
 
     Services m_services;
     QList<HtmlEditor> m_editors;

@@ -143,15 +143,27 @@ void MailClient::actSendPageExecute()
     if (!m_copies)
         return;
     QPointer<MailClient> self(this);
-    m_copies->save(engine, [self, title, address](const QString& path) {
+    const int seconds = m_copies->loadWaitSeconds();
+    m_copies->save(engine, [self, title, address, seconds](const PageCopy& copy) {
         if (!self)
             return;
-        if (path.isEmpty()) {
-            if (self->m_prompts)
-                self->m_prompts->inform(nullptr, MessageText("sMailNoCopy"));
+        QString notice;
+        switch (copy.failure) {
+        case CopyFailure::None:
+            self->composeWithAttachment(copy.path, title, address);
             return;
+        case CopyFailure::Closed:
+            // Closing the page while it loads is taken as changing one's mind.
+            return;
+        case CopyFailure::NotLoaded:
+            notice = MessageText("sMailNotLoaded").arg(seconds);
+            break;
+        case CopyFailure::NotSaved:
+            notice = MessageText("sMailNoCopy");
+            break;
         }
-        self->composeWithAttachment(path, title, address);
+        if (self->m_prompts)
+            self->m_prompts->inform(nullptr, notice);
     });
 }
 

@@ -40,7 +40,8 @@ public:
     // A page is open and its address is not empty.
     bool canSendLink() const;
     // A new message with the page attached (its own file, or a copy once it has loaded) and its
-    // title as the subject.
+    // title as the subject. A page that does not finish loading in the copies' wait is told; one
+    // closed meanwhile is not.
     void actSendPageExecute();
     bool canSendPage() const;
 

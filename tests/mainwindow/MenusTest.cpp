@@ -80,7 +80,8 @@ TEST_F(Menus, NineMenusInTheirOrderWithTheirCaptions)
 }
 
 // The Tools menu shows one Mail entry: the submenu with a mail program, the web-mail item
-// without one. The toolbar's Mail button stays either way.
+// without one. The toolbar's Mail button stays either way: with the submenu as its drop-down,
+// or a plain button.
 TEST_F(Menus, ToolsMenuShowsOneMailEntryByTheMailSetting)
 {
     const struct {
@@ -100,6 +101,9 @@ TEST_F(Menus, ToolsMenuShowsOneMailEntryByTheMailSetting)
                 mailEntries << (a->menu() ? a->menu()->objectName() : a->objectName());
         EXPECT_EQ(mailEntries, QStringList{c.shown});
         EXPECT_TRUE(window->commands()["actMail"]->isVisible());
+        auto* button = window->findChild<CommandButton*>("bMail");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->menu(), QString(c.shown) == "mMail" ? menu("mMail") : nullptr);
         window.reset();
         CloseSettings();
     }

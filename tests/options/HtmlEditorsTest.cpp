@@ -15,9 +15,21 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
+
+// Sets the time a file or folder was last changed (not following a link).
+bool SetModified(const QString& path, const QDateTime& when)
+{
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const timespec times[2] = {{static_cast<time_t>(ms / 1000), 0}, {static_cast<time_t>(ms / 1000), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 // Defaults first, then added associations, then every other entry for the type in id order; a
 // user's entry hides the system's of the same id; browsers, deleted and hidden entries, entries
@@ -276,6 +288,144 @@ TEST_F(EditPage, ACopyThatCannotBeMadeIsToldAndStartsNothing)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !prompts.notices.isEmpty(); }, kWaitMs));
     EXPECT_EQ(prompts.notices.last(), "The page could not be saved for the HTML editor.");
     EXPECT_TRUE(shell.runs.isEmpty());
+}
+
+// A copy waits for its page a bounded time, for the editor and for mail alike: a page that never
+// finishes loading is told once the wait is over and starts nothing, even when it loads later; a
+// page closed while its copy waits cancels the copy without a word.
+TEST_F(EditPage, ACopyWaitsABoundedTimeForItsPageAndAClosedPageCancelsIt)
+{
+    shell.installed << "xdg-email";
+    window->pageCopies().setLoadWaitMs(300);
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        const char* notice;
+    } cases[] = {
+        {"editor", [this] { editorItem()->trigger(); },
+         "The page did not finish loading within 1 seconds, so it could not be saved for the HTML editor."},
+        {"mail", [this] { window->commands().runUpdates(); window->commands()["actSendPage"]->trigger(); },
+         "The page did not finish loading within 1 seconds, so it could not be saved to send it by mail."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(closed ? "closed" : "never loads");
+            shell.runs.clear();
+            prompts.notices.clear();
+            ScriptedEngine* engine = openPage("http://127.0.0.1/slow", "Slow", "<html>late</html>");
+            engine->isBusy = true;
+            c.ask();
+            if (closed) {
+                window->pages().postClose(window->pages().activePage());
+                letPendingWorkRun();
+                QTest::qWait(600);
+                EXPECT_TRUE(prompts.notices.isEmpty());
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([this] { return !prompts.notices.isEmpty(); }, kWaitMs));
+                EXPECT_EQ(prompts.notices, QStringList{QString::fromLatin1(c.notice)});
+                // The page finishing after the wait starts nothing.
+                engine->isBusy = false;
+                engine->emitDocumentComplete();
+                QTest::qWait(50);
+                EXPECT_TRUE(engine->scripts.isEmpty());
+                EXPECT_EQ(prompts.notices.size(), 1);
+            }
+            EXPECT_TRUE(shell.runs.isEmpty());
+        }
+    }
+}
+
+// The copies' folder is this run's: it goes when the program ends normally, copies waiting then
+// are dropped without a word, and the next start removes the folders of earlier runs that have
+// not changed for a day, leaving a newer one alone.
+TEST_F(EditPage, TheCopiesFolderGoesAtExitAndEarlierRunsFoldersAtTheNextStart)
+{
+    openPage("http://127.0.0.1/a", "A", "<html>a</html>");
+    const QString copy = edit();
+    ASSERT_FALSE(copy.isEmpty());
+    const QString folder = QFileInfo(copy).path();
+    EXPECT_EQ(QFileInfo(folder).path(), desktop->dir.path());
+    EXPECT_TRUE(IsPageCopiesFolderName(QFileInfo(folder).fileName())) << folder.toStdString();
+
+    const QString stale = desktop->dir.path() + "/orvex-pages-Old123";
+    const QString recent = desktop->dir.path() + "/orvex-pages-New123";
+    WriteTestFile(stale + "/Old.htm", "<html></html>");
+    WriteTestFile(recent + "/New.htm", "<html></html>");
+    ASSERT_TRUE(SetModified(stale, QDateTime::currentDateTime().addDays(-2)));
+    ASSERT_TRUE(SetModified(recent, QDateTime::currentDateTime().addSecs(-3600)));
+
+    window->pageCopies().setLoadWaitMs(200);
+    openPage("http://127.0.0.1/slow", "Slow", "<html></html>");
+    static_cast<ScriptedEngine*>(window->pages().activePage()->WB())->isBusy = true;
+    editorItem()->trigger();
+    WriteSetting("ActionWhenExit", "2");  // closes without asking about the pages
+    ASSERT_TRUE(window->close());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    QTest::qWait(400);
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    window.reset();
+    CloseSettings();
+
+    start();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(recent + "/New.htm"));
+}
+
+TEST(StaleCopyFolders, OnlyUnusedFoldersOfTheProgramsOwnNameGo)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    const QString outside = root + "/elsewhere/kept.txt";
+    WriteTestFile(outside, "kept");
+    const auto folder = [&](const QString& name) {
+        WriteTestFile(root + "/" + name + "/page.htm", "<html></html>");
+        return root + "/" + name;
+    };
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"orvex-pages-aB3dE9", true},
+        {"orvex-pages-with-link", false},  // not the program's name pattern
+        {"orvex-pages-aB3dE", false},
+        {"orvex-pages-aB3dE9x", false},
+        {"Orvex-pages-aB3dE9", false},
+        {"other-pages-aB3dE9", false},
+        {"orvex-pages-Keep00", false},  // the running program's own
+        {"orvex-pages-Link00", false},  // a link to a folder
+        {"orvex-pages-File00", false},  // a file
+    };
+    for (const auto& c : cases) {
+        const QString path = root + "/" + c.name;
+        if (QString(c.name) == "orvex-pages-Link00")
+            ASSERT_TRUE(QFile::link(folder("target"), path));
+        else if (QString(c.name) == "orvex-pages-File00")
+            WriteTestFile(path, "file");
+        else
+            folder(c.name);
+    }
+    // A link inside a folder that goes is removed as a link; what it points to stays.
+    ASSERT_TRUE(QFile::link(outside, root + "/orvex-pages-aB3dE9/link.txt"));
+    for (const char* name : {"orvex-pages-aB3dE9", "orvex-pages-with-link", "orvex-pages-aB3dE", "orvex-pages-aB3dE9x",
+                             "Orvex-pages-aB3dE9", "other-pages-aB3dE9", "orvex-pages-Keep00", "target",
+                             "orvex-pages-File00"})
+        ASSERT_TRUE(SetModified(root + "/" + name, old)) << name;
+
+    const QStringList removed = RemoveStaleCopyFolders(root, QDateTime::currentDateTime().addDays(-1),
+                                                       root + "/orvex-pages-Keep00");
+    EXPECT_EQ(removed, QStringList{"orvex-pages-aB3dE9"});
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(root + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo::exists(root + "/target/page.htm"));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+
+    // A folder of the name changed within the day stays.
+    folder("orvex-pages-Fresh0");
+    EXPECT_TRUE(RemoveStaleCopyFolders(root, QDateTime::currentDateTime().addDays(-1), root + "/orvex-pages-Keep00")
+                    .isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(root + "/orvex-pages-Fresh0/page.htm"));
 }
 
 TEST_F(EditPage, SourceOpensTheEnginesSourceViewInANewPage)

@@ -2,12 +2,18 @@
 #include "options/MailClient.h"
 
 #include "mainwindow/MenuBar.h"
+#include "mainwindow/Toolbars.h"
+#include "options/TfrmOptions.h"
 #include "pages/TfrmPage.h"
 #include "app/CommandTable.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestDesktop.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -148,6 +154,63 @@ TEST_F(Mail, WebMailOpensTheSiteInANewPage)
     auto* mail = static_cast<ScriptedEngine*>(window->pages().activePage()->WB());
     EXPECT_EQ(mail->lastNavigated, "https://mail.example.org/inbox?a=1&b=2");
     EXPECT_TRUE(shell.runs.isEmpty());
+}
+
+// The Mail button: with a mail program a split button whose menu is the Mail menu, Read Mail
+// among it; with web mail a plain button without a menu that opens the site. It follows the
+// choice made in the options dialog, both ways.
+TEST_F(Mail, MailButtonIsSplitWithAProgramAndPlainWithWebMail)
+{
+    shell.installed = {"mail-reader"};
+    startWith("ProgramEMailClient=yes\r\nEMailClient=mail-reader\r\n");
+    auto* button = window->findChild<CommandButton*>("bMail");
+    ASSERT_TRUE(button);
+    QMenu* mailMenu = window->tbtMainMenu()->menu("mMail");
+    ASSERT_TRUE(mailMenu);
+    ASSERT_TRUE(mailMenu->actions().contains(window->commands()["actReadMail"]));
+
+    const struct {
+        const char* radio;
+        const char* field;
+        const char* text;
+        bool split;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, true},  // as started
+        {"chbWebMail", "edtWebMail", "https://mail.example/", false},
+        {"chbEMailProgram", "edtEmailProgram", "mail-reader", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio ? c.radio : "at start");
+        if (c.radio) {
+            window->commands().runUpdates();
+            window->commands()["actOBrowserOptions"]->trigger();
+            QPointer<TfrmOptions> dialog = window->optionsDialog();
+            ASSERT_TRUE(dialog);
+            dialog->findChild<QAbstractButton*>(c.radio)->click();
+            dialog->findChild<QLineEdit*>(c.field)->setText(c.text);
+            dialog->findChild<QPushButton*>("btnOK")->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+        }
+        EXPECT_EQ(button->menu(), c.split ? mailMenu : nullptr);
+        EXPECT_EQ(button->popupMode(), c.split ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(button->isEnabled());
+
+        // A click on the button runs Mail: the program, or the site in a new page.
+        shell.runs.clear();
+        const int pages = window->pages().pageCount();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
+        if (c.split) {
+            EXPECT_EQ(shell.runs, (QList<QStringList>{{"mail-reader"}}));
+            EXPECT_EQ(window->pages().pageCount(), pages);
+        } else {
+            EXPECT_TRUE(shell.runs.isEmpty());
+            ASSERT_EQ(window->pages().pageCount(), pages + 1);
+            EXPECT_EQ(static_cast<ScriptedEngine*>(window->pages().activePage()->WB())->lastNavigated,
+                      "https://mail.example/");
+        }
+        EXPECT_FALSE(mailMenu->isVisible());
+    }
 }
 
 // The page goes as an attachment: a copy of a web page once it has loaded, a local page's own
