@@ -68,6 +68,18 @@ protected:
         return control<T>(window->optionsDialog(), name);
     }
     void click(const char* name) { get<QPushButton>(name)->click(); }
+    // The services of a dialog made by the test itself, on the window's own prompts and registry;
+    // the test adds what it watches.
+    TfrmOptions::Services ownServices()
+    {
+        TfrmOptions::Services services;
+        services.host = window.get();
+        services.prompts = &prompts;
+        services.dialogs = &dialogs;
+        services.registry = registry.get();
+        services.profileFolder = profile.folder();
+        return services;
+    }
     // OK and Cancel close the dialog, which goes once the event loop runs.
     void closeWith(const char* button)
     {
@@ -583,12 +595,7 @@ TEST_F(OptionsDialogTest, OkRegistersTheCheckedGroupsAndGivesBackOnlyWhatTheProg
     start();
     QSet<int> owned{int(WebFileGroup::WebPages), int(WebFileGroup::Http), int(WebFileGroup::Ftp)};
     QStringList calls;
-    TfrmOptions::Services services;
-    services.host = window.get();
-    services.prompts = &prompts;
-    services.dialogs = &dialogs;
-    services.registry = registry.get();
-    services.profileFolder = profile.folder();
+    TfrmOptions::Services services = ownServices();
     services.ownsGroup = [&owned](WebFileGroup g) { return owned.contains(int(g)); };
     services.registerGroup = [&](WebFileGroup g) {
         calls << QStringLiteral("register %1").arg(int(g));
@@ -631,12 +638,7 @@ TEST_F(OptionsDialogTest, ARegistrationThatLeavesTheTypesIsToldOnceInsteadOfTheS
     const QString problem = "the earlier handlers could not be recorded";
     QSet<int> owned;
     int registrations = 0;
-    TfrmOptions::Services services;
-    services.host = window.get();
-    services.prompts = &prompts;
-    services.dialogs = &dialogs;
-    services.registry = registry.get();
-    services.profileFolder = profile.folder();
+    TfrmOptions::Services services = ownServices();
     services.ownsGroup = [&owned](WebFileGroup g) { return owned.contains(int(g)); };
     // Nothing is taken: the record of the earlier handlers cannot be kept.
     services.registerGroup = [&](WebFileGroup) { ++registrations; };
