@@ -24,7 +24,8 @@
 #include "finding/HistoryPanel.h"
 #include "finding/HistoryRecorder.h"
 #include "finding/PageGroups.h"
-#include "finding/TypedAddresses.h"
+#include "mainwindow/DownloadsCommand.h"
+#include "mainwindow/HandOver.h"
 #include "mainwindow/HomeMenu.h"
 #include "mainwindow/InputHook.h"
 #include "mainwindow/LanguageMenu.h"
@@ -33,6 +34,9 @@
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
+#include "mainwindow/OptionsDialogHost.h"
+#include "mainwindow/PrivacyCleaners.h"
+#include "mainwindow/SmallDialogs.h"
 #include "mainwindow/SidePanel.h"
 #include "mainwindow/SideSplitter.h"
 #include "mainwindow/Skins.h"
@@ -47,16 +51,10 @@
 #include "mainwindow/WindowTray.h"
 #include "options/TfrmAbout.h"
 // Mail, HTML editors and the small dialogs.
-#include "finding/AddressCompletion.h"
 #include "options/HtmlEditors.h"
 #include "options/MailClient.h"
 #include "options/PageCopies.h"
-#include "options/TfrmCheckNew.h"
-#include "options/TfrmDonate.h"
-#include "options/TfrmOpenLink.h"
-#include "options/TfrmTips.h"
 #include "options/TfrmOptions.h"
-#include "options/DefaultBrowser.h"
 // Full screen and full desktop; the bars of other makers' toolbars.
 #include "mainwindow/FullScreen.h"
 #include "mainwindow/HostedBars.h"
@@ -69,13 +67,10 @@
 #include "pages/SessionFiles.h"
 #include "pages/TabMenu.h"
 #include "pages/TabStrip.h"
-#include "pages/TfrmDownloads.h"
 #include "pages/TfrmPage.h"
-#include "platform/BrowsingData.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
 #include "platform/KeywordAddIn.h"
-#include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlHistory.h"
 
@@ -83,7 +78,6 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -124,6 +118,7 @@ TfrmOrvexBrowser::TfrmOrvexBrowser(AppContext& context, QWidget* parent)
     createLayout();
     createCommands();
     createTimers();
+    createOptionsHost();
     FormCreate();
 }
 
@@ -264,7 +259,16 @@ void TfrmOrvexBrowser::createCommands()
     // Proxy switching and privacy cleaning.
     m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
                             this, this);
-    createPrivacyCleaners();
+    PrivacyCleaners::Services privacy;
+    privacy.context = &m_ctx;
+    privacy.commands = m_commands;
+    privacy.window = this;
+    privacy.address = m_address;
+    privacy.session = m_session;
+    privacy.history = m_urlHistory;
+    privacy.historyPanel = m_historyPanel;
+    privacy.keywords = m_keywords;
+    m_privacy = PrivacyCleaners::create(privacy, this);
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
@@ -277,6 +281,7 @@ void TfrmOrvexBrowser::createCommands()
     });
     m_placement = new WindowPlacement(*this, *m_mdi->viewport(), *m_pages, [this] { return m_shuttingDown; });
     connect(m_placement, &WindowPlacement::minimized, m_tray, &WindowTray::windowMinimized);
+    m_handOver = std::make_unique<HandOver>(HandOver::Services{this, &m_ctx, m_pages, m_tray, [this] { return m_shuttingDown; }});
     // Full screen and full desktop.
     FullScreen::Services fullScreen;
     fullScreen.window = this;
@@ -339,20 +344,8 @@ void TfrmOrvexBrowser::createCommands()
     createMailAndDialogs();
 
     // This run's downloads, from the Tools menu, when the engine keeps any.
-    if (m_ctx.downloads) {
-        static const CommandRow downloads[] = {
-            {"actDownloads", "&Downloads", "Shows the downloads of this session", "Ctrl+J", "folder-download", 0, 0, false}};
-        m_commands->add(downloads);
-        // A window of its own beside the main window, going with it.
-        auto* downloadsWindow = new TfrmDownloads(*m_ctx.downloads);
-        connect(this, &QObject::destroyed, downloadsWindow, [downloadsWindow] { delete downloadsWindow; });
-        m_commands->onExecute("actDownloads", [downloadsWindow] { downloadsWindow->showWindow(); });
-        QAction* options = m_commands->action("actOBrowserOptions");
-        if (QMenu* tools = m_menuBar->menu("mTools"); tools && options) {
-            tools->insertAction(options, m_commands->action("actDownloads"));
-            tools->insertSeparator(options);
-        }
-    }
+    if (m_ctx.downloads)
+        DownloadsCommand::install(*m_commands, *m_ctx.downloads, m_menuBar->menu("mTools"), this);
 }
 
 void TfrmOrvexBrowser::createBars()
@@ -556,167 +549,46 @@ void TfrmOrvexBrowser::LoadSettings()
     m_content->LoadSettings();
 }
 
-// ---------------------------------------------------------------------------------------------
-// The options dialog
+void TfrmOrvexBrowser::createOptionsHost()
+{
+    OptionsDialogHost::Services host;
+    host.window = this;
+    host.context = &m_ctx;
+    host.options = &m_options;
+    host.cleaner = m_privacy;
+    host.address = m_address;
+    host.popups = m_popups;
+    host.search = m_search;
+    host.proxy = m_proxy;
+    host.pages = m_pages;
+    host.side = m_side;
+    host.groups = m_groups;
+    host.favorites = m_favorites;
+    host.home = m_home;
+    host.session = m_session;
+    host.placement = m_placement;
+    host.loadSettings = [this] { LoadSettings(); };
+    host.loadButtons = [this] { LoadButtons(); };
+    m_optionsHost = new OptionsDialogHost(std::move(host), this);
+}
 
 void TfrmOrvexBrowser::openOptions(int category)
 {
-    if (m_optionsDialog) {
-        m_optionsDialog->raise();
-        m_optionsDialog->activateWindow();
-        return;
-    }
-    TfrmOptions::Services services;
-    services.host = this;
-    services.prompts = m_ctx.prompts;
-    services.dialogs = m_ctx.dialogs;
-    services.registry = m_ctx.registry;
-    services.cleaner = m_privacy;
-    services.profileFolder = m_ctx.profileFolder;
-    if (DefaultBrowser* registration = m_defaultBrowser) {
-        // The dialog's six boxes are the registration's six groups.
-        auto groupOf = [](WebFileGroup group) {
-            switch (group) {
-            case WebFileGroup::WebArchives: return BrowserTypes::WebArchives;
-            case WebFileGroup::WebPages: return BrowserTypes::WebPages;
-            case WebFileGroup::Shortcuts: return BrowserTypes::Shortcuts;
-            case WebFileGroup::Http: return BrowserTypes::Http;
-            case WebFileGroup::Https: return BrowserTypes::Https;
-            case WebFileGroup::Ftp: break;
-            }
-            return BrowserTypes::Ftp;
-        };
-        services.ownsGroup = [registration, groupOf](WebFileGroup group) { return registration->OwnsGroup(groupOf(group)); };
-        services.registerGroup = [registration, groupOf](WebFileGroup group) { registration->RegisterGroup(groupOf(group)); };
-        services.handBackGroup = [registration, groupOf](WebFileGroup group) { registration->HandBackGroup(groupOf(group)); };
-        services.registerAll = [registration] { registration->Register(); };
-        services.registrationProblem = [registration] { return registration->problem(); };
-    }
-    // The dialog in the interface language, translated once as it first shows.
-    services.translate = [](QWidget& dialog) { TranslateForm(&dialog, false); };
-    // Modal over the program without holding its event loop: the dialog goes when it closes.
-    m_optionsDialog = new TfrmOptions(services, this);
-    m_optionsDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_optionsDialog->setWindowModality(Qt::ApplicationModal);
-    m_optionsDialog->StartCategory = category;
-    connect(m_optionsDialog, &QDialog::finished, this, [this] {
-        m_optionsDialog = nullptr;
-        // The "Clear Records" page may have changed the typed addresses.
-        m_address->reloadTypedAddresses();
-    });
-    m_optionsDialog->show();
+    m_optionsHost->openOptions(category);
 }
 
-bool TfrmOrvexBrowser::goButtonShown() const
+TfrmOptions* TfrmOrvexBrowser::optionsDialog() const
 {
-    return m_options.goButton;
+    return m_optionsHost->dialog();
 }
 
-QString TfrmOrvexBrowser::popupSoundFile() const
+void TfrmOrvexBrowser::setDefaultBrowser(DefaultBrowser* registration)
 {
-    return m_popups->soundFile();
-}
-
-QString TfrmOrvexBrowser::searchServer() const
-{
-    return m_search->parameters().server;
-}
-
-int TfrmOrvexBrowser::searchLanguage() const
-{
-    return m_search->parameters().language;
-}
-
-int TfrmOrvexBrowser::searchEncoding() const
-{
-    return m_search->parameters().encoding;
-}
-
-QString TfrmOrvexBrowser::currentProxy() const
-{
-    return m_proxy->currentProxy();
-}
-
-std::optional<QString> TfrmOrvexBrowser::activeDocumentAddress() const
-{
-    const TfrmPage* page = m_pages->activePage();
-    if (!page || page->address().isEmpty())
-        return std::nullopt;
-    return page->address();
-}
-
-void TfrmOrvexBrowser::playPopupSound(const QString& file)
-{
-    m_popups->playSoundFile(file);
-}
-
-void TfrmOrvexBrowser::applySearchParameters(int, int)
-{
-    // The dialog has written both keys; the searches take them as the start-up does.
-    m_search->ReadSearchParameters();
-}
-
-void TfrmOrvexBrowser::applyHideSplitter(bool on)
-{
-    m_side->HideSplitterChanged(on);
-}
-
-void TfrmOrvexBrowser::reloadSettings()
-{
-    LoadSettings();
-    m_groups->BuildGroupsMenu();
-    m_favorites->RebuildFavorites();
-}
-
-void TfrmOrvexBrowser::rebuildAfterOptions()
-{
-    LoadButtons();
-    m_proxy->BuildProxyMenu();
-    m_proxy->ApplyProxy();
-    m_home->RebuildHomeMenu(m_options.openAllHome);
-    m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false);
-    m_placement->FitPagesToClientArea();
-}
-
-void TfrmOrvexBrowser::createPrivacyCleaners()
-{
-    m_privacy = new PrivacyCleaner(*m_commands, *m_ctx.prompts, this, this);
-    m_privacy->setCleaner(RecordKind::TypedAddresses, [this] {
-        const bool cleared = TypedAddresses(m_ctx.registry).clear();
-        m_address->reloadTypedAddresses();
-        return cleared;
-    });
-    m_privacy->setCleaner(RecordKind::RecentPages, [this] { return m_session->recent().clearAll(); });
-    m_privacy->setCommand(RecordKind::RecentPages, [this] { m_session->recent().ClearRecentPages(); });
-    if (m_ctx.browsingData) {
-        BrowsingData* data = m_ctx.browsingData;
-        m_privacy->setCleaner(RecordKind::FormPasswords, [this, data] {
-            bool cleared = data->clearFormData();
-            Registry* registry = m_ctx.registry;
-            const QString key = QString::fromLatin1(RegistryKey::FormPasswords);
-            if (registry && registry->keyExists(key) && !registry->deleteKey(key))
-                cleared = false;
-            return cleared;
-        });
-        m_privacy->setCleaner(RecordKind::Cookies, [data] { return data->clearCookies(); });
-        m_privacy->setCleaner(RecordKind::TemporaryFiles, [data] { return data->clearCache(); });
-    }
-    m_privacy->setCleaner(RecordKind::History, [this] { return m_urlHistory->Clear(); });
-    m_privacy->setAfterCommand(RecordKind::History, [this] { m_historyPanel->ShowHistoryByDate(); });
-    m_privacy->setCleaner(RecordKind::SearchKeywords, [this] { return m_keywords->Clear(); });
+    m_optionsHost->setDefaultBrowser(registration);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Mail, the HTML editors and the small dialogs
-
-namespace {
-// The small windows open without holding up the caller and go when they close.
-void openWindowModal(QDialog* dialog)
-{
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-}
-}  // namespace
 
 void TfrmOrvexBrowser::createMailAndDialogs()
 {
@@ -732,57 +604,15 @@ void TfrmOrvexBrowser::createMailAndDialogs()
     editors.copies = m_copies;
     m_htmlEditors = new HtmlEditors(editors, this);
     m_htmlEditors->registerCommands();
-    m_commands->onExecute("actTips", [this] { actTipsExecute(); });
-    m_commands->onExecute("actCheckNew", [this] { actCheckNewExecute(); });
-    m_commands->onExecute("actOpenLink", [this] { actOpenLinkExecute(); });
-    m_commands->onExecute("actDonate", [this] { actDonateExecute(); });
-}
-
-void TfrmOrvexBrowser::actTipsExecute()
-{
-    openWindowModal(new TfrmTips(m_ctx.languageFile, this));
-}
-
-void TfrmOrvexBrowser::actCheckNewExecute()
-{
-    const auto openInFront = [this](const QString& address) { m_pages->CreatePage(false, true)->NavigatePage(address); };
-    openWindowModal(new TfrmCheckNew(ReadSetting("VersionPage"), openInFront, TfrmCheckNew::kDefaultTimeoutMs, this));
-}
-
-void TfrmOrvexBrowser::actOpenLinkExecute()
-{
-    TfrmOpenLink::Services link;
-    link.pages = m_pages;
-    link.dialogs = m_ctx.dialogs;
-    link.typedAddresses = [this] { return m_address->typedAddresses(); };
-    link.suggestions = [this](const QString& typed) {
-        return AddressSuggestions(typed, m_address->typedAddresses() + m_urlHistory->suggestions(typed, 16), 16);
-    };
-    link.complete = [](const QString& text, Qt::KeyboardModifiers held) {
-        return ExpandHomeFolder(CompleteTypedAddress(text, held), QDir::homePath());
-    };
-    link.recordTyped = [this](const QString& address) {
-        const TypedAddresses typed(m_ctx.registry);
-        typed.save(WithAddressOnTop(typed.load(), address, TypedAddresses::kMaxEntries));
-        m_address->reloadTypedAddresses();
-    };
-    openWindowModal(new TfrmOpenLink(link, this));
-}
-
-void TfrmOrvexBrowser::actDonateExecute()
-{
-    const auto openInFront = [this](const QString& address) { m_pages->CreatePage(false, true)->NavigatePage(address); };
-    openWindowModal(new TfrmDonate(openInFront, this));
-}
-
-void TfrmOrvexBrowser::runDonationReminder()
-{
-    const DonationReminder next = NextDonationReminder(ReadSetting("ShowDonations"), ReadSetting("DFlag"),
-                                                       ReadSetting("DonateVerion"), QString::fromLatin1(kVersionText));
-    WriteSetting("DFlag", next.dFlag);
-    WriteSetting("DonateVerion", next.donateVersion);
-    if (next.show && m_ctx.startupWindows)
-        actDonateExecute();
+    SmallDialogs::Services dialogs;
+    dialogs.window = this;
+    dialogs.context = &m_ctx;
+    dialogs.commands = m_commands;
+    dialogs.pages = m_pages;
+    dialogs.address = m_address;
+    dialogs.history = m_urlHistory;
+    m_dialogs = new SmallDialogs(dialogs, this);
+    m_dialogs->registerCommands();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -807,7 +637,7 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // The start pages are its entries. All in one turn, so that no later hand-over comes
         // between them.
         [this] {
-            openHandedOverTexts();
+            m_handOver->openHandedOverTexts();
             m_session->RestoreLastPages();
             m_home->RebuildHomeMenu(m_options.openAllHome);
             m_home->OpenStartPages(m_options.startsWithHomePage, m_options.startsWithExtraHomePage,
@@ -842,10 +672,10 @@ void TfrmOrvexBrowser::TimerInitTimer()
                 WriteSetting(Key::ShowTips, "yes");
                 WriteSetting(Key::TipVersion, "2.0");
                 if (m_ctx.startupWindows)
-                    actTipsExecute();
+                    m_dialogs->actTipsExecute();
             }
         },
-        [this] { runDonationReminder(); },
+        [this] { m_dialogs->runDonationReminder(); },
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
         // The side panel after the first pages: what it lists is not needed for them.
         [this] { m_side->RestoreAtStartup(); },
@@ -866,52 +696,17 @@ void TfrmOrvexBrowser::TimerInitTimer()
     }, [this] { return !m_shuttingDown; });
 }
 
-void TfrmOrvexBrowser::openHandedOverTexts()
-{
-    if (m_ctx.commandLine.hasParameters())
-        m_pages->OpenText(m_ctx.commandLine.text(), PageManager::TextSource::CommandLine);
-    m_ctx.startupInProgress = false;
-    if (m_ctx.pendingUrls) {
-        const QStringList pending = *m_ctx.pendingUrls;
-        m_ctx.pendingUrls.reset();
-        for (const QString& text : pending)
-            m_pages->OpenText(text, PageManager::TextSource::HandOver);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Hand-over from later starts
 
 void TfrmOrvexBrowser::BringForward()
 {
-    if (m_shuttingDown || m_tray->inTray())
-        return;
-    if (windowState() & Qt::WindowMinimized)
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
+    m_handOver->BringForward();
 }
 
 void TfrmOrvexBrowser::WMCopyData(const QString& text)
 {
-    if (m_shuttingDown)
-        return;
-    if (m_tray->inTray())
-        m_tray->RestoreFromTray();
-    if (text.isEmpty())
-        return;
-    if (m_ctx.startupInProgress) {
-        try {
-            if (!m_ctx.pendingUrls)
-                m_ctx.pendingUrls.emplace();
-            m_ctx.pendingUrls->append(text);
-        } catch (...) {
-        }
-        return;
-    }
-    m_pages->OpenText(text, PageManager::TextSource::HandOver);
+    m_handOver->WMCopyData(text);
 }
 
 // ---------------------------------------------------------------------------------------------

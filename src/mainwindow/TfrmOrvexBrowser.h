@@ -4,13 +4,14 @@
 #pragma once
 
 #include "mainwindow/MainWindowOptions.h"
+#include "mainwindow/OptionsDialogHost.h"
 #include "mainwindow/ToolbarDock.h"
-#include "options/OptionsHost.h"
 #include "pages/MainWindowView.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 
 struct AppContext;
 class CommandTable;
@@ -35,6 +36,7 @@ class ToolbarPlaces;
 class ButtonChoices;
 class WindowPlacement;
 class WindowTray;
+class HandOver;
 class SidePanel;
 class SideSplitter;
 class FindOnPage;
@@ -61,6 +63,7 @@ class MailClient;
 class PageCopies;
 class HtmlEditors;
 class TfrmOptions;
+class SmallDialogs;
 class DefaultBrowser;
 // Full screen and full desktop; the bars of other makers' toolbars.
 class FullScreen;
@@ -158,21 +161,21 @@ public:
     void openOptions(int category);
     // The program's registration as the desktop's browser, which the dialog's "Files and
     // Protocols" page edits; without it those boxes stay disabled.
-    void setDefaultBrowser(DefaultBrowser* registration) { m_defaultBrowser = registration; }
-    TfrmOptions* optionsDialog() const { return m_optionsDialog; }
-    // What the options dialog reads of the window and has it do.
-    bool goButtonShown() const override;
-    QString popupSoundFile() const override;
-    QString searchServer() const override;
-    int searchLanguage() const override;
-    int searchEncoding() const override;
-    QString currentProxy() const override;
-    std::optional<QString> activeDocumentAddress() const override;
-    void playPopupSound(const QString& file) override;
-    void applySearchParameters(int language, int encoding) override;
-    void applyHideSplitter(bool on) override;
-    void reloadSettings() override;
-    void rebuildAfterOptions() override;
+    void setDefaultBrowser(DefaultBrowser* registration);
+    TfrmOptions* optionsDialog() const;
+    // What the options dialog reads of the window and has it do: the window's options host.
+    bool goButtonShown() const override { return m_optionsHost->goButtonShown(); }
+    QString popupSoundFile() const override { return m_optionsHost->popupSoundFile(); }
+    QString searchServer() const override { return m_optionsHost->searchServer(); }
+    int searchLanguage() const override { return m_optionsHost->searchLanguage(); }
+    int searchEncoding() const override { return m_optionsHost->searchEncoding(); }
+    QString currentProxy() const override { return m_optionsHost->currentProxy(); }
+    std::optional<QString> activeDocumentAddress() const override { return m_optionsHost->activeDocumentAddress(); }
+    void playPopupSound(const QString& file) override { m_optionsHost->playPopupSound(file); }
+    void applySearchParameters(int language, int encoding) override { m_optionsHost->applySearchParameters(language, encoding); }
+    void applyHideSplitter(bool on) override { m_optionsHost->applyHideSplitter(on); }
+    void reloadSettings() override { m_optionsHost->reloadSettings(); }
+    void rebuildAfterOptions() override { m_optionsHost->rebuildAfterOptions(); }
     // Full screen and full desktop; the bars of other makers' toolbars.
     FullScreen& fullScreen() const { return *m_fullScreen; }
     HostedBars& hostedBars() const { return *m_hosted; }
@@ -203,15 +206,9 @@ private:
     void LoadButtons();
     void UseSystemFont();
     void LoadSettings();
-    void openHandedOverTexts();
-    void createPrivacyCleaners();
+    void createOptionsHost();
     // Mail, the editors and the small dialogs.
     void createMailAndDialogs();
-    void actTipsExecute();
-    void actCheckNewExecute();
-    void actOpenLinkExecute();
-    void actDonateExecute();
-    void runDonationReminder();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
@@ -235,6 +232,7 @@ private:
     ViewCommands* m_view = nullptr;
     ToolbarPlaces* m_places = nullptr;
     std::unique_ptr<ButtonChoices> m_choices;
+    std::unique_ptr<HandOver> m_handOver;
     QMenu* m_barMenu = nullptr;
     StatusBar* m_status = nullptr;
     SideSplitter* m_splitter = nullptr;
@@ -262,9 +260,9 @@ private:
     MailClient* m_mail = nullptr;
     HtmlEditors* m_htmlEditors = nullptr;
     PageCopies* m_copies = nullptr;
-    // The options dialog while it is open.
-    TfrmOptions* m_optionsDialog = nullptr;
-    DefaultBrowser* m_defaultBrowser = nullptr;
+    SmallDialogs* m_dialogs = nullptr;
+    // The options dialog and what it reads of the window.
+    OptionsDialogHost* m_optionsHost = nullptr;
     // Full screen and full desktop; the bars of other makers' toolbars.
     FullScreen* m_fullScreen = nullptr;
     HostedBars* m_hosted = nullptr;
