@@ -4,9 +4,13 @@
 #include "app/MessageTexts.h"
 #include "app/SettingsStore.h"
 #include "app/TextHelpers.h"
+#include "finding/BookmarkTransfer.h"
+#include "finding/FavoriteAdder.h"
+#include "finding/FavoritesEditor.h"
 #include "finding/FavoritesMenus.h"
 #include "finding/FavoritesModel.h"
-#include "finding/TfrmAddFavorite.h"
+#include "finding/FavoritesMonitor.h"
+#include "finding/FavoritesOpener.h"
 #include "finding/TfrmOrganizeFavorites.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
@@ -14,8 +18,6 @@
 #include "platform/FavoritesFolder.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompts.h"
-#include "platform/SafeFile.h"
-#include "platform/TextLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,10 +25,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
-#include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,46 +46,24 @@ const CommandRow kRows[] = {
     {"actImportBrowserFavorites", "Import from Other Browsers...",
      "Import the bookmarks of the other browsers of this computer", "", "", 0, 0, false},
 };
-
-// A bookmark's address longer than this is no address people keep (and would be a huge file).
-constexpr qsizetype kMaxImportedUrl = 32 * 1024;
-
-QString hostName(const QString& url)
-{
-    const QString host = QUrl(url).host();
-    return host.isEmpty() ? url.left(60) : host;
-}
 }  // namespace
 
 Favorites::Favorites(QString favoritesPath, Services services, QObject* parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_model(new FavoritesModel(std::move(favoritesPath), this)),
-      m_monitor(new FolderMonitor(this)),
-      m_menus(new FavoritesMenus(*m_model, m_services.mFavorites, this))
+      m_menus(new FavoritesMenus(*m_model, m_services.mFavorites, this)),
+      m_monitor(new FavoritesMonitor(*m_model, m_services.shuttingDown, this))
 {
+    m_opener = new FavoritesOpener({m_model, m_services.pages, m_services.prompts, m_services.window}, this);
+    connect(m_opener, &FavoritesOpener::favoriteOpened, this, &Favorites::favoriteOpened);
     m_model->renameHandler = [this](FavoriteNode* node, const QString& text) { return Rename(node, text); };
     m_menus->setHooks({[this](FavoriteNode* node) { OpenFavorite(node); },
                        [this](FavoriteNode* folder) { OpenAllInFolder(folder); }, [this] { return linksNode(); }});
-    connect(m_monitor, &FolderMonitor::folderChanged, this, &Favorites::folderChanged);
-    connect(m_model, &FavoritesModel::folderListed, this, [this] {
-        if (m_watchPending)
-            return;
-        m_watchPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_watchPending = false;
-            watchListedFolders();
-        });
-    });
-    m_addDialog = [this](QWidget* parent, AddFavoriteRequest& request) {
-        TfrmAddFavorite dialog(m_model->favoritesPath(), request.name, request.folderPath, m_services.dialogs, parent);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        request.name = dialog.name();
-        request.folderPath = dialog.folderPath();
-        return true;
-    };
     buildPanel();
+    m_editor = new FavoritesEditor({m_model, m_monitor, m_services.prompts, m_services.window, m_tree}, this);
+    m_adder = new FavoriteAdder({m_model, m_monitor, m_services.prompts, m_services.dialogs, m_services.window}, this);
+    m_transfer = new BookmarkTransfer({m_model, m_monitor, m_services.prompts, m_services.window}, this);
 }
 
 Favorites::~Favorites()
@@ -158,7 +135,7 @@ void Favorites::LoadSettings()
 {
     m_model->setSortByName(ReadBool(QStringLiteral("SortFA")));
     m_openAllShown = ReadBool(QStringLiteral("EnableOpenAllFavo"));
-    m_newFavorite = ReadBool(QStringLiteral("NewFavorite"));
+    m_opener->setNewFavorite(ReadBool(QStringLiteral("NewFavorite")));
     const QString links = ValidFavoriteName(ReadSetting(QStringLiteral("LinksFolderName"), QStringLiteral("Links")));
     m_linksName = links.isEmpty() ? QStringLiteral("Links") : links;
     m_menus->setOpenAllShown(m_openAllShown);
@@ -289,77 +266,25 @@ void Favorites::RebuildFavorites()
     if (FavoriteNode* links = linksNode())
         m_model->list(links);
     m_menus->rebuildLinksBar();
-    watchListedFolders();
+    m_monitor->watchListedFolders();
     ResumeFolderMonitor(state);
     // From here a change made by another program shows without a restart.
-    m_monitorActive = true;
-    m_monitor->setActive(true);
+    m_monitor->start();
 }
 
 bool Favorites::PauseFolderMonitor()
 {
-    const bool was = m_monitorActive;
-    m_monitorActive = false;
-    m_monitor->setActive(false);
-    return was;
+    return m_monitor->pause();
 }
 
 void Favorites::ResumeFolderMonitor(bool state)
 {
-    m_monitor->setActive(state);
-    m_monitorActive = state;
+    m_monitor->resume(state);
 }
 
-void Favorites::watchListedFolders()
+FolderMonitor& Favorites::monitor() const
 {
-    QStringList folders;
-    if (m_model->root()->loaded) {
-        std::vector<FavoriteNode*> pending{m_model->root()};
-        while (!pending.empty()) {
-            FavoriteNode* folder = pending.back();
-            pending.pop_back();
-            folders << m_model->pathOf(folder);
-            for (const auto& child : folder->children)
-                if (child->kind == FavoriteNode::Kind::Folder && child->loaded)
-                    pending.push_back(child.get());
-        }
-    }
-    m_monitor->watch(folders);
-}
-
-FavoriteNode* Favorites::nodeForPath(const QString& path) const
-{
-    const QString relative = QDir(favoritesPath()).relativeFilePath(path);
-    FavoriteNode* node = m_model->root();
-    if (relative.isEmpty() || relative == QLatin1String("."))
-        return node;
-    if (relative.startsWith(QLatin1String("..")))
-        return nullptr;
-    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        node = m_model->findChild(node, part);
-        if (!node)
-            return nullptr;
-    }
-    return node;
-}
-
-void Favorites::folderChanged(const QString& path)
-{
-    if (shuttingDown() || !m_monitorActive)
-        return;
-    FavoriteNode* node = nodeForPath(path);
-    if (!node || !node->isFolder() || !node->loaded)
-        return;
-    if (!m_model->refresh(node) && node == m_model->root())
-        m_model->clear();
-    watchListedFolders();
-}
-
-bool Favorites::ensureListed(FavoriteNode* folder)
-{
-    if (!folder || !folder->isFolder())
-        return false;
-    return folder->loaded || m_model->list(folder);
+    return m_monitor->folderMonitor();
 }
 
 void Favorites::tell(const QString& text) const
@@ -372,69 +297,12 @@ void Favorites::tell(const QString& text) const
 
 void Favorites::OpenFavorite(FavoriteNode* node, bool newPage)
 {
-    if (!node || !node->isFavorite() || !m_services.pages)
-        return;
-    // The file is read again at every open: another program may have changed it.
-    QString error;
-    if (!m_model->resolve(node, &error)) {
-        tell(MessageText("sFavoriteNotOpened").arg(node->name, error));
-        return;
-    }
-    const QString url = node->url;
-    PageManager& pages = *m_services.pages;
-    TfrmPage* active = pages.activePage();
-    if (newPage || !active || (pages.heldModifiers() & Qt::ShiftModifier) || m_newFavorite)
-        pages.CreatePage(false, true)->NavigatePage(url);
-    else
-        active->NavigatePage(url);
-    emit favoriteOpened(url);
+    m_opener->OpenFavorite(node, newPage);
 }
 
 void Favorites::OpenAllInFolder(FavoriteNode* folder)
 {
-    if (!folder || !folder->isFolder() || !m_services.pages || !ensureListed(folder))
-        return;
-    QStringList urls;
-    int unreadable = 0;
-    int scripts = 0;
-    for (const auto& child : folder->children) {
-        if (child->isPlaceholder())
-            break;
-        if (!child->isFavorite())
-            continue;
-        if (!m_model->resolve(child.get())) {
-            ++unreadable;
-            continue;
-        }
-        // A script runs only when the user clicks its own favorite.
-        if (IsScriptAddress(child->url)) {
-            ++scripts;
-            continue;
-        }
-        urls << child->url;
-    }
-    if (urls.size() > 100
-        && !(m_services.prompts
-             && m_services.prompts->askYesNo(m_services.window,
-                                             MessageText("scfmOpenAllFavorites")
-                                                 .arg(folder == m_model->root() ? MessageText("sFavorites") : folder->name)
-                                                 .arg(urls.size()))))
-        return;
-    PageManager& pages = *m_services.pages;
-    // Behind the active page, each loading when it is first shown; a page that ends up in front
-    // loads now.
-    for (const QString& url : urls)
-        pages.CreatePage(false, false)->NavigateWhenShown(url);
-    if (TfrmPage* active = pages.activePage(); active && active->waitingForShow())
-        active->NavigatePage(active->address());
-    if (unreadable > 0 || scripts > 0) {
-        QStringList parts;
-        if (unreadable > 0)
-            parts << tr("%n favorite(s) could not be read", nullptr, unreadable);
-        if (scripts > 0)
-            parts << tr("%n script favorite(s) were not run", nullptr, scripts);
-        tell(parts.join(tr("; ")) + QLatin1Char('.'));
-    }
+    m_opener->OpenAllInFolder(folder);
 }
 
 // ---- Adding -----------------------------------------------------------------------------------
@@ -446,34 +314,7 @@ void Favorites::AddFavorite(const QString& url, const QString& title)
 
 void Favorites::ShowAddFavoriteDialog(const QString& title, const QString& url, const QString& folderPath)
 {
-    if (url.trimmed().isEmpty() || !m_addDialog)
-        return;
-    AddFavoriteRequest request;
-    request.name = ValidFavoriteName(title.isEmpty() ? url : title);
-    if (request.name.isEmpty())
-        request.name = ValidFavoriteName(hostName(url));
-    request.folderPath = folderPath;
-    if (!m_addDialog(m_services.window, request))
-        return;
-    const QString name = ValidFavoriteName(request.name);
-    const QString folder = QDir::cleanPath(request.folderPath.isEmpty() ? favoritesPath() : request.folderPath);
-    const QString relative = QDir(favoritesPath()).relativeFilePath(folder);
-    if (name.isEmpty() || relative.startsWith(QLatin1String("..")))
-        return;
-    if (!QFileInfo(folder).isDir() && !MakeFavoritesFolder(folder))
-        return;
-    // A name in use is never replaced: the new favorite gets the next free "name (n)".
-    const QString file = folder + QLatin1Char('/') + UniqueEntryName(folder, name, QStringLiteral(".url"));
-    QString error;
-    const bool state = PauseFolderMonitor();
-    if (WriteNewInternetShortcut(file, url, &error)) {
-        m_lastAdded = file;
-        if (FavoriteNode* node = nodeForPath(folder); node && node->loaded)
-            m_model->refresh(node);
-    } else {
-        tell(MessageText("sFavoriteNotAdded").arg(error));
-    }
-    ResumeFolderMonitor(state);
+    m_adder->ShowAddFavoriteDialog(title, url, folderPath);
 }
 
 void Favorites::actAddFavoritesExecute(bool forTab)
@@ -509,391 +350,49 @@ void Favorites::OrganizeFavorites(FavoriteNode* folder)
     dialog.exec();
 }
 
-// ---- The tree commands ------------------------------------------------------------------------
+// ---- The tree commands, import and export ----------------------------------------------------
 
 FavoriteNode* Favorites::NewFolder(FavoriteNode* focused)
 {
-    if (focused && focused->isPlaceholder())
-        focused = focused->parent;
-    FavoriteNode* parent = focused && focused->parent ? focused->parent : m_model->root();
-    if (!ensureListed(parent))
-        return nullptr;
-    const bool state = PauseFolderMonitor();
-    const QString folderPath = m_model->pathOf(parent);
-    const QString name = UniqueEntryName(folderPath, MessageText("sNewFolder"), QString());
-    QString error;
-    FavoriteNode* made = nullptr;
-    if (MakeFavoritesFolder(folderPath + QLatin1Char('/') + name, &error)) {
-        const int row = focused && focused->parent == parent ? focused->row : parent->childCount();
-        made = m_model->insertEntry(parent, row, name, true);
-        m_model->saveOrder(parent);
-    } else {
-        tell(MessageText("sFolderNotMade").arg(error));
-    }
-    ResumeFolderMonitor(state);
-    return made;
+    return m_editor->NewFolder(focused);
 }
 
 bool Favorites::Rename(FavoriteNode* node, const QString& text)
 {
-    if (!node || !node->parent || node->isPlaceholder())
-        return false;
-    const QString name = ValidFavoriteName(text);
-    if (name.isEmpty())
-        return false;
-    const QString extension = node->isFolder() ? QString() : node->fileName.right(4);
-    const QString fileName = name + extension;
-    if (fileName == node->fileName)
-        return false;
-    FavoriteNode* folder = node->parent;
-    const QString from = m_model->pathOf(node);
-    const QString to = m_model->pathOf(folder) + QLatin1Char('/') + fileName;
-    const bool state = PauseFolderMonitor();
-    QString error;
-    const bool renamed = RenameEntry(from, to, &error);
-    if (renamed) {
-        m_model->eraseOrder(node);
-        m_model->setFileName(node, fileName);
-        m_model->saveOrder(folder);
-    } else {
-        // An entry of that name is there already, or the system refused: nothing is replaced.
-        tell(MessageText("sFavoriteNotRenamed").arg(node->name, name, error));
-    }
-    ResumeFolderMonitor(state);
-    return renamed;
+    return m_editor->Rename(node, text);
 }
 
 bool Favorites::Delete(FavoriteNode* node)
 {
-    if (!node || !node->parent || node->isPlaceholder())
-        return false;
-    if (m_services.prompts
-        && !m_services.prompts->askYesNo(m_services.window,
-                                         node->isFolder()
-                                             ? MessageText("scfmTrashFolder").arg(node->name)
-                                             : MessageText("scfmTrashFavorite").arg(node->name)))
-        return false;
-    FavoriteNode* folder = node->parent;
-    const QString path = m_model->pathOf(node);
-    const bool state = PauseFolderMonitor();
-    QString error;
-    const bool trashed = TrashEntry(path, &error) && !QFileInfo::exists(path);
-    if (trashed) {
-        m_model->eraseOrder(node);
-        m_model->removeNode(node);
-        m_model->saveOrder(folder);
-    } else {
-        tell(MessageText("sFavoriteNotTrashed").arg(node->name, error));
-    }
-    ResumeFolderMonitor(state);
-    return trashed;
+    return m_editor->Delete(node);
 }
 
-bool Favorites::Drop(FavoriteNode* d, FavoriteNode* s, VTFavorites::DropMode mode, bool copy)
+bool Favorites::Drop(FavoriteNode* dragged, FavoriteNode* target, VTFavorites::DropMode mode, bool copy)
 {
-    if (!d || !s || d == s || !d->parent || d->isPlaceholder())
-        return false;
-    const bool state = PauseFolderMonitor();
-    struct Resume {
-        Favorites* self;
-        bool state;
-        ~Resume() { self->ResumeFolderMonitor(state); }
-    } resume{this, state};
-
-    // Where it goes: the folder T and the place among T's children before which it goes.
-    FavoriteNode* target = s->parent;
-    int before = 0;
-    if (s->isPlaceholder()) {
-        mode = VTFavorites::DropMode::On;
-        s = s->parent;
-    }
-    switch (mode) {
-    case VTFavorites::DropMode::Above:
-        before = s->row;
-        break;
-    case VTFavorites::DropMode::Below:
-        before = s->row + 1;
-        break;
-    case VTFavorites::DropMode::On:
-        if (s == d->parent)
-            return false;
-        if (s->isFolder()) {
-            target = s;
-            before = 0;
-        } else {
-            before = d->row < s->row ? s->row + 1 : s->row;
-        }
-        break;
-    }
-    if (!target)
-        return false;
-    m_tree->suppressNextClick();
-
-    if (target == d->parent) {
-        // A new place inside its folder: only the order changes.
-        const int row = before > d->row ? before - 1 : before;
-        m_model->moveNode(d, target, row);
-        m_model->saveOrder(target);
-        return true;
-    }
-    // No folder goes into itself or one of its own subfolders.
-    for (const FavoriteNode* at = target; at; at = at->parent)
-        if (at == d)
-            return false;
-    if (!ensureListed(target))
-        return false;
-    const QString base = d->isFolder() ? d->fileName : d->fileName.left(d->fileName.size() - 4);
-    const QString extension = d->isFolder() ? QString() : d->fileName.right(4);
-    const QString targetPath = m_model->pathOf(target);
-    // An entry of the same name in the folder is never replaced: this one gets "name (n)".
-    const QString fileName = UniqueEntryName(targetPath, base, extension);
-    const QString from = m_model->pathOf(d);
-    const QString to = targetPath + QLatin1Char('/') + fileName;
-    QString error;
-    if (copy) {
-        if (!CopyEntry(from, to, &error)) {
-            tell(MessageText("sFavoriteNotCopied").arg(d->name, error));
-            return false;
-        }
-        m_model->insertEntry(target, before, fileName, d->isFolder());
-        m_model->saveOrder(target);
-        return true;
-    }
-    if (!MoveEntry(from, to, &error)) {
-        tell(MessageText("sFavoriteNotMoved").arg(d->name, error));
-        return false;
-    }
-    FavoriteNode* oldParent = d->parent;
-    m_model->eraseOrder(d);
-    m_model->moveNode(d, target, before);
-    m_model->setFileName(d, fileName);
-    m_model->saveOrder(oldParent, false);
-    m_model->saveOrder(target);
-    return true;
+    return m_editor->Drop(dragged, target, mode, copy);
 }
-
-// ---- Import and export ------------------------------------------------------------------------
 
 bool Favorites::ImportBookmarks(const BookmarkItem& root, const QString& folderPath, int* added)
 {
-    int count = 0;
-    const bool state = PauseFolderMonitor();
-    // The folders are listed in a model of their own, which also writes their orders: what was
-    // there keeps its place, what is imported follows in the order of the import.
-    FavoritesModel scratch(favoritesPath());
-    QStringList touched;
-    struct Job {
-        const BookmarkItem* item;
-        QString path;
-    };
-    std::vector<Job> jobs{{&root, QDir::cleanPath(folderPath)}};
-    while (!jobs.empty()) {
-        const Job job = jobs.back();
-        jobs.pop_back();
-        if (!QFileInfo(job.path).isDir() && !MakeFavoritesFolder(job.path))
-            continue;
-        // The names and addresses already in the folder: the same favorite is not imported twice.
-        QHash<QString, QString> existing;
-        QSet<QString> folders;
-        for (const FavoriteEntry& entry : ListFavoritesFolder(job.path).entries) {
-            if (entry.folder)
-                folders.insert(entry.fileName);
-            else
-                existing.insert(entry.fileName, QString());
-        }
-        QStringList order;
-        for (const BookmarkItem& item : job.item->children) {
-            if (item.folder) {
-                QString name = ValidFavoriteName(item.title);
-                if (name.isEmpty())
-                    name = tr("Imported Folder");
-                // A folder of the same name takes the bookmarks in; a file of that name does not.
-                if (!folders.contains(name))
-                    name = UniqueEntryName(job.path, name, QString());
-                if (!folders.contains(name) && MakeFavoritesFolder(job.path + QLatin1Char('/') + name)) {
-                    folders.insert(name);
-                    order << name;
-                }
-                if (folders.contains(name))
-                    jobs.push_back({&item, job.path + QLatin1Char('/') + name});
-                continue;
-            }
-            if (item.url.isEmpty() || item.url.size() > kMaxImportedUrl)
-                continue;
-            QString name = ValidFavoriteName(item.title);
-            if (name.isEmpty())
-                name = ValidFavoriteName(hostName(item.url));
-            if (name.isEmpty())
-                name = tr("Favorite");
-            const QString plain = name + QStringLiteral(".url");
-            if (existing.contains(plain)) {
-                QString& known = existing[plain];
-                if (known.isNull())
-                    known = ReadFavoriteShortcut(job.path + QLatin1Char('/') + plain).url;
-                if (known == item.url.trimmed())
-                    continue;
-            }
-            const QString fileName = UniqueEntryName(job.path, name, QStringLiteral(".url"));
-            if (WriteNewInternetShortcut(job.path + QLatin1Char('/') + fileName, item.url)) {
-                existing.insert(fileName, item.url.trimmed());
-                order << fileName;
-                ++count;
-            }
-        }
-        if (order.isEmpty())
-            continue;
-        touched << job.path;
-        // The folder's order: what it showed before, then the imported entries as they came.
-        FavoriteNode* node = scratch.root();
-        const QString relative = QDir(favoritesPath()).relativeFilePath(job.path);
-        bool found = scratch.list(node);
-        if (relative != QLatin1String(".") && !relative.startsWith(QLatin1String(".."))) {
-            for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-                node = found ? scratch.findChild(node, part) : nullptr;
-                found = node && scratch.list(node);
-            }
-        } else if (relative.startsWith(QLatin1String(".."))) {
-            found = false;
-        }
-        if (!found)
-            continue;
-        const QSet<QString> imported(order.begin(), order.end());
-        int place = 0;
-        for (const auto& child : node->children)
-            if (!imported.contains(child->fileName))
-                ++place;
-        for (const QString& name : order)
-            if (FavoriteNode* child = scratch.findChild(node, name))
-                scratch.moveNode(child, node, place++);
-        scratch.saveOrder(node, false);
-    }
-    FlushSettings();
-    for (const QString& path : touched)
-        if (FavoriteNode* node = nodeForPath(path); node && node->loaded)
-            m_model->refresh(node);
-    if (FavoriteNode* root = m_model->root(); root->loaded)
-        m_model->refresh(root);
-    ResumeFolderMonitor(state);
-    if (added)
-        *added = count;
-    return true;
+    return m_transfer->ImportBookmarks(root, folderPath, added);
 }
 
 bool Favorites::ImportBookmarkFile(const QString& path)
 {
-    BookmarkRead read;
-    const FileReadResult file = ReadRegularFile(path, kMaxDataFileBytes);
-    if (file.status == FileStatus::TooLarge && QFileInfo(path).fileName() == QLatin1String("places.sqlite")) {
-        read = ReadFirefoxPlaces(path);
-    } else if (!file.ok()) {
-        tell(UnreadableFileText(path, file.error));
-        return false;
-    } else if (file.bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
-        read = ReadFirefoxPlaces(path);
-    } else if (file.bytes.trimmed().startsWith('{')) {
-        read = ParseChromiumBookmarks(file.bytes);
-    } else {
-        read = ParseBookmarkHtml(file.bytes);
-    }
-    if (!read.ok) {
-        tell(MessageText("sBookmarksNotRead").arg(QDir::toNativeSeparators(path), read.error));
-        return false;
-    }
-    int added = 0;
-    ImportBookmarks(read.root, favoritesPath(), &added);
-    tell(tr("%n favorite(s) were imported.", nullptr, added));
-    return true;
-}
-
-BookmarkItem Favorites::BookmarksOfFolder() const
-{
-    BookmarkItem root;
-    root.folder = true;
-    FavoritesModel scratch(favoritesPath());
-    scratch.setSortByName(m_model->sortByName());
-    // Each folder once: a link inside the folder that leads back up does not loop.
-    QSet<QString> seen;
-    struct Job {
-        FavoriteNode* node;
-        BookmarkItem* item;
-        int depth;
-    };
-    std::vector<Job> jobs{{scratch.root(), &root, 0}};
-    while (!jobs.empty()) {
-        const Job job = jobs.back();
-        jobs.pop_back();
-        const QString canonical = QFileInfo(scratch.pathOf(job.node)).canonicalFilePath();
-        if (canonical.isEmpty() || seen.contains(canonical) || !scratch.list(job.node))
-            continue;
-        seen.insert(canonical);
-        // The items of the folder are all made before any is handed on, so that the places
-        // handed on stay where they are.
-        std::vector<std::pair<FavoriteNode*, size_t>> subfolders;
-        for (const auto& child : job.node->children) {
-            if (child->isFolder()) {
-                subfolders.emplace_back(child.get(), job.item->children.size());
-                job.item->children.push_back(BookmarkItem{child->name, QString(), true, {}});
-            } else if (child->isFavorite() && scratch.resolve(child.get())) {
-                job.item->children.push_back(BookmarkItem{child->name, child->url, false, {}});
-            }
-        }
-        if (job.depth + 1 >= kMaxBookmarkDepth)
-            continue;
-        for (const auto& [node, index] : subfolders)
-            jobs.push_back({node, &job.item->children[index], job.depth + 1});
-    }
-    return root;
+    return m_transfer->ImportBookmarkFile(path);
 }
 
 bool Favorites::ExportBookmarkFile(const QString& path)
 {
-    const FileWriteResult written = WriteFileAtomically(path, BookmarkHtmlText(BookmarksOfFolder()));
-    if (!written.ok())
-        tell(MessageText("sFavoritesNotExported").arg(QDir::toNativeSeparators(path), written.error));
-    return written.ok();
+    return m_transfer->ExportBookmarkFile(path);
+}
+
+BookmarkItem Favorites::BookmarksOfFolder() const
+{
+    return m_transfer->BookmarksOfFolder();
 }
 
 void Favorites::ImportFromOtherBrowsers(const QString& homeFolder)
 {
-    const QList<BookmarkStore> stores = FindBookmarkStores(homeFolder);
-    if (stores.isEmpty()) {
-        tell(MessageText("sNoOtherBrowsers"));
-        return;
-    }
-    QStringList labels;
-    for (const BookmarkStore& store : stores)
-        labels << store.label;
-    if (!m_services.prompts
-        || !m_services.prompts->askYesNo(m_services.window,
-                                         tr("Import the bookmarks of %1 into the favorites? Each goes into a "
-                                            "folder of its own.")
-                                             .arg(labels.join(tr(", ")))))
-        return;
-    int total = 0;
-    QStringList failed;
-    for (const BookmarkStore& store : stores) {
-        BookmarkRead read;
-        if (store.kind == BookmarkStore::Kind::Firefox) {
-            read = ReadFirefoxPlaces(store.path);
-        } else {
-            const FileReadResult file = ReadRegularFile(store.path, kMaxDataFileBytes);
-            read = file.ok() ? ParseChromiumBookmarks(file.bytes) : BookmarkRead{false, file.error, {}, 0};
-        }
-        if (!read.ok) {
-            failed << store.label + QStringLiteral(" (") + read.error + QLatin1Char(')');
-            continue;
-        }
-        BookmarkItem wrapper;
-        wrapper.folder = true;
-        BookmarkItem folder = std::move(read.root);
-        folder.title = store.label;
-        wrapper.children.push_back(std::move(folder));
-        int added = 0;
-        ImportBookmarks(wrapper, favoritesPath(), &added);
-        total += added;
-    }
-    QString text = tr("%n favorite(s) were imported.", nullptr, total);
-    if (!failed.isEmpty())
-        text += QLatin1Char(' ') + tr("Not read: %1.").arg(failed.join(tr("; ")));
-    tell(text);
+    m_transfer->ImportFromOtherBrowsers(homeFolder);
 }

@@ -2,9 +2,12 @@
 // the tree of the favorites panel, the Favorites menu with a submenu per folder and the links
 // bar of the Links folder; opening favorites, and every command that changes the folder (add,
 // organize, new folder, rename, delete, drag and drop, import and export). A folder monitor
-// brings the views in step when other programs change the folder.
+// brings the views in step when other programs change the folder. The work is done by its
+// parts (the opener, the adder, the editor of the tree, the bookmark transfer and the monitor);
+// this one builds the views, registers the commands and hands each to its part.
 #pragma once
 
+#include "finding/FavoriteAdder.h"
 #include "finding/VTFavorites.h"
 
 #include <QObject>
@@ -12,9 +15,13 @@
 #include <QString>
 #include <functional>
 
+class BookmarkTransfer;
 class CommandTable;
+class FavoritesEditor;
 class FavoritesMenus;
 class FavoritesModel;
+class FavoritesMonitor;
+class FavoritesOpener;
 class FileDialogs;
 class FolderMonitor;
 class PageManager;
@@ -24,12 +31,6 @@ class QToolBar;
 class QWidget;
 struct BookmarkItem;
 struct FavoriteNode;
-
-// What the add-favorite dialog is given and gives back.
-struct AddFavoriteRequest {
-    QString name;        // proposed, then chosen
-    QString folderPath;  // the folder it goes into, absolute
-};
 
 class Favorites : public QObject {
     Q_OBJECT
@@ -68,7 +69,7 @@ public:
     // The program's own changes pause the monitor; it resumes to its previous state.
     bool PauseFolderMonitor();
     void ResumeFolderMonitor(bool state);
-    FolderMonitor& monitor() const { return *m_monitor; }
+    FolderMonitor& monitor() const;
 
     // Adds an address to the favorites: the add dialog, proposing the title (the address when
     // empty) in the Favorites folder. Other components (the history panel) call it.
@@ -76,10 +77,10 @@ public:
     // The same into a folder of the user's choice in the dialog, starting at `folderPath`.
     void ShowAddFavoriteDialog(const QString& title, const QString& url, const QString& folderPath);
     // Runs the dialog; tests replace it. True when the user chose a name and a folder.
-    using AddDialog = std::function<bool(QWidget* parent, AddFavoriteRequest& request)>;
-    void setAddDialog(AddDialog dialog) { m_addDialog = std::move(dialog); }
+    using AddDialog = FavoriteAdder::AddDialog;
+    void setAddDialog(AddDialog dialog) { m_adder->setAddDialog(std::move(dialog)); }
     // Where the add dialog put the favorite last (tests, and the tree to show it).
-    QString lastAdded() const { return m_lastAdded; }
+    QString lastAdded() const { return m_adder->lastAdded(); }
 
     // Opening by the favorites rule: a new page when no page is open, Shift is held,
     // NewFavorite is on or `newPage`; else the active page.
@@ -107,30 +108,24 @@ signals:
 
 private:
     void buildPanel();
-    void folderChanged(const QString& path);
-    void watchListedFolders();
     void showTreeMenu(FavoriteNode* node, const QPoint& at);
     void actAddFavoritesExecute(bool forTab);
     void actAddLinkExecute(bool forTab);
     void OrganizeFavorites(FavoriteNode* folder);
-    bool ensureListed(FavoriteNode* folder);
-    FavoriteNode* nodeForPath(const QString& path) const;
     void tell(const QString& text) const;
-    bool shuttingDown() const { return m_services.shuttingDown && m_services.shuttingDown(); }
 
     Services m_services;
     FavoritesModel* m_model;
-    FolderMonitor* m_monitor;
     FavoritesMenus* m_menus;
+    FavoritesMonitor* m_monitor;
+    FavoritesOpener* m_opener = nullptr;
+    FavoritesEditor* m_editor = nullptr;
+    FavoriteAdder* m_adder = nullptr;
+    BookmarkTransfer* m_transfer = nullptr;
     QPointer<QWidget> m_panel;
     VTFavorites* m_tree = nullptr;
     QMenu* m_treeMenu = nullptr;
     CommandTable* m_commands = nullptr;
-    AddDialog m_addDialog;
-    QString m_lastAdded;
     QString m_linksName = QStringLiteral("Links");
     bool m_openAllShown = true;
-    bool m_newFavorite = false;
-    bool m_monitorActive = false;
-    bool m_watchPending = false;
 };

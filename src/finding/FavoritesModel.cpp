@@ -6,6 +6,7 @@
 #include "app/MessageTexts.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QSet>
 #include <QStringList>
 
@@ -151,6 +152,22 @@ FavoriteNode* FavoritesModel::findChild(const FavoriteNode* folder, const QStrin
     return nullptr;
 }
 
+FavoriteNode* FavoritesModel::nodeForPath(const QString& path) const
+{
+    const QString relative = QDir(m_path).relativeFilePath(path);
+    FavoriteNode* node = m_root.get();
+    if (relative.isEmpty() || relative == QLatin1String("."))
+        return node;
+    if (relative.startsWith(QLatin1String("..")))
+        return nullptr;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        node = findChild(node, part);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
 QString FavoritesModel::pathOf(const FavoriteNode* node) const
 {
     QStringList parts;
@@ -272,6 +289,13 @@ bool FavoritesModel::list(FavoriteNode* folder)
     emit folderListed(folder);
     emit folderChanged(folder);
     return true;
+}
+
+bool FavoritesModel::ensureListed(FavoriteNode* folder)
+{
+    if (!folder || !folder->isFolder())
+        return false;
+    return folder->loaded || list(folder);
 }
 
 bool FavoritesModel::refresh(FavoriteNode* folder)

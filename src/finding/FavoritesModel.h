@@ -62,6 +62,9 @@ public:
     FavoriteNode* findChild(const FavoriteNode* folder, const QString& fileName) const;
     // The absolute path of an entry; of a folder, without a trailing slash.
     QString pathOf(const FavoriteNode* node) const;
+    // The node of an absolute path among the nodes listed so far; null outside the folder or
+    // when a folder on the way is not listed.
+    FavoriteNode* nodeForPath(const QString& path) const;
     // The folder that holds the node's file (the root for itself).
     FavoriteNode* folderOf(FavoriteNode* node) const { return node->parent ? node->parent : node; }
     // The section of the settings file that keeps a folder's order: "Favorites\" + the folders
@@ -71,6 +74,8 @@ public:
     // Lists a folder from the disk, replacing its children, applies the saved order and marks it
     // listed. False, leaving it as it was, when the folder cannot be listed.
     bool list(FavoriteNode* folder);
+    // A folder as it is when listed already, else listed now; false for anything else.
+    bool ensureListed(FavoriteNode* folder);
     // Brings a listed folder in step with the disk: entries gone are removed, new ones added,
     // the rest (listed subfolders, expanded branches) kept. False when it cannot be listed.
     bool refresh(FavoriteNode* folder);
