@@ -22,12 +22,6 @@
 namespace {
 // A bookmark's address longer than this is no address people keep (and would be a huge file).
 constexpr qsizetype kMaxImportedUrl = 32 * 1024;
-
-QString hostName(const QString& url)
-{
-    const QString host = QUrl(url).host();
-    return host.isEmpty() ? url.left(60) : host;
-}
 }  // namespace
 
 BookmarkTransfer::BookmarkTransfer(Services services, QObject* parent)
@@ -94,7 +88,7 @@ bool BookmarkTransfer::ImportBookmarks(const BookmarkItem& root, const QString& 
                 continue;
             QString name = ValidFavoriteName(item.title);
             if (name.isEmpty())
-                name = ValidFavoriteName(hostName(item.url));
+                name = FavoriteNameOfAddress(item.url);
             if (name.isEmpty())
                 name = tr("Favorite");
             const QString plain = name + QStringLiteral(".url");

@@ -11,14 +11,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-QString hostName(const QString& url)
-{
-    const QString host = QUrl(url).host();
-    return host.isEmpty() ? url.left(60) : host;
-}
-}  // namespace
-
 FavoriteAdder::FavoriteAdder(Services services, QObject* parent)
     : QObject(parent), m_services(services), m_model(*services.model)
 {
@@ -45,7 +37,7 @@ void FavoriteAdder::ShowAddFavoriteDialog(const QString& title, const QString& u
     AddFavoriteRequest request;
     request.name = ValidFavoriteName(title.isEmpty() ? url : title);
     if (request.name.isEmpty())
-        request.name = ValidFavoriteName(hostName(url));
+        request.name = FavoriteNameOfAddress(url);
     request.folderPath = folderPath;
     if (!m_addDialog(m_services.window, request))
         return;

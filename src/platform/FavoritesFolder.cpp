@@ -230,6 +230,12 @@ QString CleanTitle(const QString& text)
     return result;
 }
 
+QString FavoriteNameOfAddress(const QString& url)
+{
+    const QString host = QUrl(url).host();
+    return ValidFavoriteName(host.isEmpty() ? url.left(60) : host);
+}
+
 QString ValidFavoriteName(const QString& text)
 {
     QString name;

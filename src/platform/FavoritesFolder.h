@@ -69,6 +69,9 @@ QString CleanTitle(const QString& text);
 // characters dropped, spaces and dots trimmed from the end and spaces from the start, at most
 // 200 characters. Empty when nothing is left.
 QString ValidFavoriteName(const QString& text);
+// The name of a favorite that has no title of its own: its address's host, or the first 60
+// characters of an address without one, made a valid name.
+QString FavoriteNameOfAddress(const QString& url);
 
 // The first of "base" + extension, "base (1)" + extension, "base (2)" + extension, ... that
 // names nothing in the folder.
