@@ -103,6 +103,30 @@ private:
         return true;
     }
 
+    template <typename T>
+    bool integer(StreamValue& v)
+    {
+        T i = 0;
+        v.kind = StreamValue::Kind::Int;
+        if (!little(i))
+            return false;
+        v.integer = i;
+        return true;
+    }
+    // A float or double stored as its bits.
+    template <typename Bits, typename Real>
+    bool floating(StreamValue& v)
+    {
+        Bits bits = 0;
+        if (!little(bits))
+            return false;
+        Real r = 0;
+        std::memcpy(&r, &bits, sizeof r);
+        v.kind = StreamValue::Kind::Float;
+        v.real = r;
+        return true;
+    }
+
     bool readObject(StreamObject& object, int depth)
     {
         if (depth > kMaxDepth)
@@ -174,38 +198,14 @@ private:
             v.kind = K::Bool;
             v.boolean = type == vaTrue;
             return true;
-        case vaInt8: {
-            qint8 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
-        case vaInt16: {
-            qint16 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
-        case vaInt32: {
-            qint32 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
-        case vaInt64: {
-            qint64 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
+        case vaInt8:
+            return integer<qint8>(v);
+        case vaInt16:
+            return integer<qint16>(v);
+        case vaInt32:
+            return integer<qint32>(v);
+        case vaInt64:
+            return integer<qint64>(v);
         case vaExtended: {
             // 80-bit extended: a 64-bit mantissa with its leading bit, then sign and exponent.
             quint64 mantissa = 0;
@@ -218,16 +218,8 @@ private:
             v.real = (signExponent & 0x8000) ? -d : d;
             return true;
         }
-        case vaSingle: {
-            quint32 bits = 0;
-            if (!little(bits))
-                return false;
-            float f = 0;
-            std::memcpy(&f, &bits, sizeof f);
-            v.kind = K::Float;
-            v.real = f;
-            return true;
-        }
+        case vaSingle:
+            return floating<quint32, float>(v);
         case vaCurrency: {
             qint64 i = 0;
             if (!little(i))
@@ -236,16 +228,8 @@ private:
             v.real = double(i) / 10000.0;
             return true;
         }
-        case vaDate: {
-            quint64 bits = 0;
-            if (!little(bits))
-                return false;
-            double d = 0;
-            std::memcpy(&d, &bits, sizeof d);
-            v.kind = K::Float;
-            v.real = d;
-            return true;
-        }
+        case vaDate:
+            return floating<quint64, double>(v);
         case vaString:
         case vaIdent: {
             QByteArray s;
