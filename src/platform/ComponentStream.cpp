@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 enum ValueType : quint8 {
@@ -439,54 +440,46 @@ void putObject(QByteArray& out, const StreamObject& object)
         putObject(out, child);
     out.append(char(0));
 }
+
+// A value of the kind with the one member that kind keeps set.
+template <typename T>
+StreamValue Made(StreamValue::Kind kind, T StreamValue::*member, const std::type_identity_t<T>& v)
+{
+    StreamValue s;
+    s.kind = kind;
+    s.*member = v;
+    return s;
+}
 }  // namespace
 
 StreamValue StreamValue::fromInt(qint64 v)
 {
-    StreamValue s;
-    s.kind = Kind::Int;
-    s.integer = v;
-    return s;
+    return Made(Kind::Int, &StreamValue::integer, v);
 }
 
 StreamValue StreamValue::fromString(const QString& v)
 {
-    StreamValue s;
-    s.kind = Kind::String;
-    s.text = v;
-    return s;
+    return Made(Kind::String, &StreamValue::text, v);
 }
 
 StreamValue StreamValue::fromIdent(const QString& v)
 {
-    StreamValue s;
-    s.kind = Kind::Ident;
-    s.text = v;
-    return s;
+    return Made(Kind::Ident, &StreamValue::text, v);
 }
 
 StreamValue StreamValue::fromBool(bool v)
 {
-    StreamValue s;
-    s.kind = Kind::Bool;
-    s.boolean = v;
-    return s;
+    return Made(Kind::Bool, &StreamValue::boolean, v);
 }
 
 StreamValue StreamValue::fromBinary(const QByteArray& v)
 {
-    StreamValue s;
-    s.kind = Kind::Binary;
-    s.bytes = v;
-    return s;
+    return Made(Kind::Binary, &StreamValue::bytes, v);
 }
 
 StreamValue StreamValue::fromList(const QList<StreamValue>& v)
 {
-    StreamValue s;
-    s.kind = Kind::List;
-    s.items = v;
-    return s;
+    return Made(Kind::List, &StreamValue::items, v);
 }
 
 const StreamValue* StreamObject::property(QByteArrayView propertyName) const
