@@ -43,6 +43,17 @@ void Stroke(QPainter& p, const QPainterPath& path, const QColor& colour, double 
     p.drawPath(path);
 }
 
+// An X from corner to corner of the square between near and far on both axes.
+QPainterPath Cross(double near, double far)
+{
+    QPainterPath path;
+    path.moveTo(near, near);
+    path.lineTo(far, far);
+    path.moveTo(far, near);
+    path.lineTo(near, far);
+    return path;
+}
+
 QPainterPath Star(QPointF centre, double outer, double inner)
 {
     QPainterPath path;
@@ -71,11 +82,7 @@ const QList<std::pair<QString, Shape>>& ButtonShapes()
         {"actStop", [](QPainter& p, const Ink& i) {
              QPainterPath octagon = Polygon({{8, 2.5}, {16, 2.5}, {21.5, 8}, {21.5, 16}, {16, 21.5}, {8, 21.5}, {2.5, 16}, {2.5, 8}});
              FillShape(p, octagon, i);
-             QPainterPath cross;
-             cross.moveTo(8, 8);
-             cross.lineTo(16, 16);
-             cross.moveTo(16, 8);
-             cross.lineTo(8, 16);
+             const QPainterPath cross = Cross(8, 16);
              Stroke(p, cross, i.outline, 2.6);
          }},
         {"actRefresh", [](QPainter& p, const Ink& i) {
@@ -173,11 +180,7 @@ const QList<std::pair<QString, Shape>>& PageWindowShapes()
              FillShape(p, front, i);
          }},
         {"actSysClose", [](QPainter& p, const Ink& i) {
-             QPainterPath cross;
-             cross.moveTo(6, 6);
-             cross.lineTo(18, 18);
-             cross.moveTo(18, 6);
-             cross.lineTo(6, 18);
+             const QPainterPath cross = Cross(6, 18);
              Stroke(p, cross, i.outline, 5);
              Stroke(p, cross, i.fill, 2.6);
          }},
@@ -185,11 +188,7 @@ const QList<std::pair<QString, Shape>>& PageWindowShapes()
              QPainterPath page;
              page.addRect(QRectF(3.5, 3.5, 17, 17));
              FillShape(p, page, i);
-             QPainterPath cross;
-             cross.moveTo(8, 8);
-             cross.lineTo(16, 16);
-             cross.moveTo(16, 8);
-             cross.lineTo(8, 16);
+             const QPainterPath cross = Cross(8, 16);
              Stroke(p, cross, i.outline, 2.4);
          }},
     };

@@ -43,6 +43,19 @@ QListWidget* CheckList(const char* name, QWidget* parent)
     return list;
 }
 
+// A tab's list with its buttons in a column beside it, taking the room the tab has to spare.
+void AddListRow(QVBoxLayout* tab, QListWidget* list, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : buttons)
+        column->addWidget(button);
+    column->addStretch(1);
+    row->addLayout(column);
+    tab->addLayout(row, 1);
+}
+
 QListWidgetItem* Row(const ButtonRow& row, QListWidget* list)
 {
     auto* item = new QListWidgetItem(row.picture, row.caption, list);
@@ -78,19 +91,11 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
     auto* standard = new QWidget(pcButtons);
     standard->setObjectName("tsStandardButtons");
     auto* sLayout = new QVBoxLayout(standard);
-    auto* sRow = new QHBoxLayout;
     lvButtons = CheckList("lvButtons", standard);
-    sRow->addWidget(lvButtons, 1);
-    auto* sButtons = new QVBoxLayout;
     btnMoveUp = Button("btnMoveUp", tr("Move Up"), standard);
     btnMoveDown = Button("btnMoveDown", tr("Move Down"), standard);
     btnReset = Button("btnReset", tr("Reset"), standard);
-    sButtons->addWidget(btnMoveUp);
-    sButtons->addWidget(btnMoveDown);
-    sButtons->addWidget(btnReset);
-    sButtons->addStretch(1);
-    sRow->addLayout(sButtons);
-    sLayout->addLayout(sRow, 1);
+    AddListRow(sLayout, lvButtons, {btnMoveUp, btnMoveDown, btnReset});
     auto* iconLabel = new QLabel(tr("Icon Options:"), standard);
     iconLabel->setObjectName("lblIconOptions");
     cbIconOptions = Combo("cbIconOptions", {tr("Large icons"), tr("Small icons")},
@@ -113,17 +118,10 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
     auto* others = new QWidget(pcButtons);
     others->setObjectName("tsOtherButtons");
     auto* oLayout = new QVBoxLayout(others);
-    auto* oRow = new QHBoxLayout;
     lvOthers = CheckList("lvOthers", others);
-    oRow->addWidget(lvOthers, 1);
-    auto* oButtons = new QVBoxLayout;
     btnSelectAll = Button("btnSelectAll", tr("Select All"), others);
     btnInvert = Button("btnInvert", tr("Invert Selection"), others);
-    oButtons->addWidget(btnSelectAll);
-    oButtons->addWidget(btnInvert);
-    oButtons->addStretch(1);
-    oRow->addLayout(oButtons);
-    oLayout->addLayout(oRow, 1);
+    AddListRow(oLayout, lvOthers, {btnSelectAll, btnInvert});
     auto* oTextLabel = new QLabel(tr("Text Options:"), others);
     oTextLabel->setObjectName("lblOTxtOptions");
     cbOTxtOptions = Combo("cbOTxtOptions", {tr("Selective text on right"), tr("No Text Labels")},

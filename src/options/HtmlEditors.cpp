@@ -84,7 +84,7 @@ void HtmlEditors::registerCommands()
 
 void HtmlEditors::BuildEditorsMenu()
 {
-    const XdgFolders folders = XdgFolders::fromEnvironment(QDir::homePath());
+    const XdgFolders folders = XdgFolders::FromHome(QDir::homePath());
     BuildEditorsMenu(ApplicationsForMimeType(folders, QStringLiteral("text/html"), localeNames()));
 }
 

@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 enum ValueType : quint8 {
@@ -103,6 +104,30 @@ private:
         return true;
     }
 
+    template <typename T>
+    bool integer(StreamValue& v)
+    {
+        T i = 0;
+        v.kind = StreamValue::Kind::Int;
+        if (!little(i))
+            return false;
+        v.integer = i;
+        return true;
+    }
+    // A float or double stored as its bits.
+    template <typename Bits, typename Real>
+    bool floating(StreamValue& v)
+    {
+        Bits bits = 0;
+        if (!little(bits))
+            return false;
+        Real r = 0;
+        std::memcpy(&r, &bits, sizeof r);
+        v.kind = StreamValue::Kind::Float;
+        v.real = r;
+        return true;
+    }
+
     bool readObject(StreamObject& object, int depth)
     {
         if (depth > kMaxDepth)
@@ -174,38 +199,14 @@ private:
             v.kind = K::Bool;
             v.boolean = type == vaTrue;
             return true;
-        case vaInt8: {
-            qint8 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
-        case vaInt16: {
-            qint16 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
-        case vaInt32: {
-            qint32 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
-        case vaInt64: {
-            qint64 i = 0;
-            v.kind = K::Int;
-            if (!little(i))
-                return false;
-            v.integer = i;
-            return true;
-        }
+        case vaInt8:
+            return integer<qint8>(v);
+        case vaInt16:
+            return integer<qint16>(v);
+        case vaInt32:
+            return integer<qint32>(v);
+        case vaInt64:
+            return integer<qint64>(v);
         case vaExtended: {
             // 80-bit extended: a 64-bit mantissa with its leading bit, then sign and exponent.
             quint64 mantissa = 0;
@@ -218,16 +219,8 @@ private:
             v.real = (signExponent & 0x8000) ? -d : d;
             return true;
         }
-        case vaSingle: {
-            quint32 bits = 0;
-            if (!little(bits))
-                return false;
-            float f = 0;
-            std::memcpy(&f, &bits, sizeof f);
-            v.kind = K::Float;
-            v.real = f;
-            return true;
-        }
+        case vaSingle:
+            return floating<quint32, float>(v);
         case vaCurrency: {
             qint64 i = 0;
             if (!little(i))
@@ -236,16 +229,8 @@ private:
             v.real = double(i) / 10000.0;
             return true;
         }
-        case vaDate: {
-            quint64 bits = 0;
-            if (!little(bits))
-                return false;
-            double d = 0;
-            std::memcpy(&d, &bits, sizeof d);
-            v.kind = K::Float;
-            v.real = d;
-            return true;
-        }
+        case vaDate:
+            return floating<quint64, double>(v);
         case vaString:
         case vaIdent: {
             QByteArray s;
@@ -455,54 +440,46 @@ void putObject(QByteArray& out, const StreamObject& object)
         putObject(out, child);
     out.append(char(0));
 }
+
+// A value of the kind with the one member that kind keeps set.
+template <typename T>
+StreamValue Made(StreamValue::Kind kind, T StreamValue::*member, const std::type_identity_t<T>& v)
+{
+    StreamValue s;
+    s.kind = kind;
+    s.*member = v;
+    return s;
+}
 }  // namespace
 
 StreamValue StreamValue::fromInt(qint64 v)
 {
-    StreamValue s;
-    s.kind = Kind::Int;
-    s.integer = v;
-    return s;
+    return Made(Kind::Int, &StreamValue::integer, v);
 }
 
 StreamValue StreamValue::fromString(const QString& v)
 {
-    StreamValue s;
-    s.kind = Kind::String;
-    s.text = v;
-    return s;
+    return Made(Kind::String, &StreamValue::text, v);
 }
 
 StreamValue StreamValue::fromIdent(const QString& v)
 {
-    StreamValue s;
-    s.kind = Kind::Ident;
-    s.text = v;
-    return s;
+    return Made(Kind::Ident, &StreamValue::text, v);
 }
 
 StreamValue StreamValue::fromBool(bool v)
 {
-    StreamValue s;
-    s.kind = Kind::Bool;
-    s.boolean = v;
-    return s;
+    return Made(Kind::Bool, &StreamValue::boolean, v);
 }
 
 StreamValue StreamValue::fromBinary(const QByteArray& v)
 {
-    StreamValue s;
-    s.kind = Kind::Binary;
-    s.bytes = v;
-    return s;
+    return Made(Kind::Binary, &StreamValue::bytes, v);
 }
 
 StreamValue StreamValue::fromList(const QList<StreamValue>& v)
 {
-    StreamValue s;
-    s.kind = Kind::List;
-    s.items = v;
-    return s;
+    return Made(Kind::List, &StreamValue::items, v);
 }
 
 const StreamValue* StreamObject::property(QByteArrayView propertyName) const

@@ -266,30 +266,6 @@ MimeAssociations ParseMimeAppsList(QByteArrayView text, const QString& mimeType)
     return result;
 }
 
-XdgFolders XdgFolders::fromEnvironment(const QString& home)
-{
-    const auto folder = [](const char* name, const QString& fallback) {
-        const QString value = qEnvironmentVariable(name);
-        // Relative paths are invalid and ignored.
-        return value.startsWith(QLatin1Char('/')) ? QDir::cleanPath(value) : fallback;
-    };
-    const auto folders = [](const char* name, const QStringList& fallback) {
-        QStringList out;
-        for (const QString& part : qEnvironmentVariable(name).split(QLatin1Char(':'), Qt::SkipEmptyParts))
-            if (part.startsWith(QLatin1Char('/')))
-                out << QDir::cleanPath(part);
-        return out.isEmpty() ? fallback : out;
-    };
-    XdgFolders f;
-    f.configHome = folder("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-    f.configDirs = folders("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")});
-    f.dataHome = folder("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    f.dataDirs = folders("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
-    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        f.desktops << desktop.toLower();
-    return f;
-}
-
 namespace {
 
 // The applications folders in their order of precedence.
@@ -298,23 +274,6 @@ QStringList applicationFolders(const XdgFolders& folders)
     QStringList out{folders.dataHome + QStringLiteral("/applications")};
     for (const QString& dir : folders.dataDirs)
         out << dir + QStringLiteral("/applications");
-    return out;
-}
-
-// The mimeapps.list files, the most important first.
-QStringList mimeAppsFiles(const XdgFolders& folders)
-{
-    QStringList dirs{folders.configHome};
-    dirs += folders.configDirs;
-    dirs += folders.dataHome + QStringLiteral("/applications");
-    for (const QString& dir : folders.dataDirs)
-        dirs << dir + QStringLiteral("/applications");
-    QStringList out;
-    for (const QString& dir : dirs) {
-        for (const QString& desktop : folders.desktops)
-            out << dir + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list");
-        out << dir + QStringLiteral("/mimeapps.list");
-    }
     return out;
 }
 
@@ -361,7 +320,7 @@ QList<DesktopEntry> ApplicationsForMimeType(const XdgFolders& folders, const QSt
     QStringList defaults;
     QStringList added;
     QSet<QString> removed;
-    for (const QString& path : mimeAppsFiles(folders)) {
+    for (const QString& path : folders.mimeAppsFiles()) {
         const FileReadResult file = readBounded(path);
         if (!file.ok())
             continue;

@@ -3,6 +3,8 @@
 // files are outside data: read bounded, a damaged file or line is passed over.
 #pragma once
 
+#include "platform/XdgFolders.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -53,17 +55,6 @@ struct MimeAssociations {
     QStringList removed;
 };
 MimeAssociations ParseMimeAppsList(QByteArrayView text, const QString& mimeType);
-
-// The folders of the XDG base directories, each without a trailing slash.
-struct XdgFolders {
-    QString configHome;
-    QStringList configDirs;
-    QString dataHome;
-    QStringList dataDirs;
-    QStringList desktops;  // XDG_CURRENT_DESKTOP, lower-cased, for "<desktop>-mimeapps.list"
-    // From the environment, with the XDG base-directory defaults under `home`.
-    static XdgFolders fromEnvironment(const QString& home);
-};
 
 // The desktop entries that open the type: the defaults first, then the added associations, then
 // every other entry whose MimeType lists it, with those removed by a mimeapps.list left out.

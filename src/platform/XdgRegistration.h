@@ -5,6 +5,8 @@
 // the user's "mimeapps.list" is written directly.
 #pragma once
 
+#include "platform/XdgFolders.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -16,24 +18,6 @@
 
 // The program's desktop-entry ID: the name of its ".desktop" file, its icon and its metadata.
 inline constexpr const char* kDesktopEntryId = "org.orvex_browser.OrvexBrowser";
-
-// The folders of the XDG base-directory rules, as an environment gives them.
-struct XdgFolders {
-    QString configHome;      // $XDG_CONFIG_HOME, else ~/.config
-    QStringList configDirs;  // $XDG_CONFIG_DIRS, else /etc/xdg
-    QString dataHome;        // $XDG_DATA_HOME, else ~/.local/share
-    QStringList dataDirs;    // $XDG_DATA_DIRS, else /usr/local/share and /usr/share
-    QStringList desktops;    // $XDG_CURRENT_DESKTOP, lower case, in its order
-    QProcessEnvironment environment;  // what the tools run with; its PATH is where they are looked for
-
-    static XdgFolders FromEnvironment(const QProcessEnvironment& environment);
-    // The "mimeapps.list" files in the order they are read: for each folder (the config home, the
-    // config folders, then the applications folders of the data home and the data folders) the
-    // desktop-specific files first, then the plain one.
-    QStringList mimeAppsFiles() const;
-    // Where a desktop-entry ID is installed; empty when it is not.
-    QString installedEntry(const QString& desktopId) const;
-};
 
 // Whether a text is a desktop-entry ID this program hands to the tools or writes into a file:
 // letters, digits, '_', '-' and '.', ending in ".desktop", not starting with '-' or '.'.

@@ -67,7 +67,7 @@ TEST(HtmlEditorsFound, FromTheMimeDatabaseOfTheHome)
               "[Removed Associations]\r\ntext/html=removed.desktop;\r\n");
 
     const QList<DesktopEntry> programs =
-        ApplicationsForMimeType(XdgFolders::fromEnvironment(QDir::homePath()), "text/html", {"de_DE", "de"});
+        ApplicationsForMimeType(XdgFolders::FromHome(QDir::homePath()), "text/html", {"de_DE", "de"});
     const QList<HtmlEditor> editors = EditorsFromEntries(programs, FindProgram);
     QStringList captions;
     QStringList executables;
@@ -84,7 +84,7 @@ TEST(HtmlEditorsFound, FromTheMimeDatabaseOfTheHome)
 TEST(HtmlEditorsFound, NoneWithoutAMimeDatabase)
 {
     TestDesktop d;
-    EXPECT_TRUE(ApplicationsForMimeType(XdgFolders::fromEnvironment(QDir::homePath()), "text/html").isEmpty());
+    EXPECT_TRUE(ApplicationsForMimeType(XdgFolders::FromHome(QDir::homePath()), "text/html").isEmpty());
 }
 
 // The Exec line's quoting and field codes, for one file, as the program's argument list.
