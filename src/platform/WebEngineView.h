@@ -44,7 +44,11 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "platform/EngineDocumentCommands.h"
 #include "platform/EnginePrompts.h"
+#include "platform/EngineStartedAhead.h"
+#include "platform/EngineSurface.h"
+#include "platform/EngineWindowRequests.h"
 
 #include <QPointer>
 #include <functional>
@@ -60,15 +64,11 @@ class PageRequestFilter;
 class EnginePrinting;
 class EngineProfile;
 class EngineQuestions;
-class QStackedLayout;
-class QVBoxLayout;
-class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEnginePage;
 class QWebEngineView;
 class ScriptDialogBridge;
-class StoppedNotice;
 
 class WebEngineView : public Engine {
     Q_OBJECT
@@ -142,37 +142,20 @@ public:
     static int secureLockState(const QUrl& url, bool errorPage, bool certificateFailed);
 
     // The window the page fills while it is in full screen, or nullptr.
-    EngineFullScreen* fullScreenWindow() const { return m_fullScreen.get(); }
+    EngineFullScreen* fullScreenWindow() const { return m_surface->fullScreenWindow(); }
     // The page's renderer stopped and the page shows that, until it loads again.
-    bool stopped() const { return m_stopped; }
+    bool stopped() const { return m_surface->stopped(); }
     EnginePrinting& printing() const { return *m_printing; }
 
 private:
-    // What the page reports, held while the engine waits for its page window.
-    template <typename... Args, typename F>
-    auto held(F handler)
-    {
-        return [this, handler](Args... args) { deliver([handler, args...] { handler(args...); }); };
-    }
-    void deliver(std::function<void()> event);
-    // The page window has taken this engine: what was held is told, from the event loop.
-    void releaseHeld();
-    // The address `navigate` loads for a text, or nothing for a link another program opens.
-    std::optional<QUrl> engineUrl(const QString& trimmed) const;
-
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onUrlChanged(const QUrl& url);
     // False for what must not load in the page.
     bool onNavigationRequest(const QUrl& url, int type, bool isMainFrame);
     EnginePrompts::ScriptDialogAnswer onScriptDialog(const EnginePrompts::ScriptDialogRequest& request);
-    void onFullScreenRequested(QWebEngineFullScreenRequest& request);
     void onRenderProcessTerminated(int status);
-    void showErrorPage(const QWebEngineLoadingInfo& info);
     void showStopped(bool stopped);
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
-    void onGeometryChangeRequested(const QRect& geometry);
-    // Takes the page of a window another engine was asked for.
-    void adoptNewWindow(QWebEngineNewWindowRequest& request);
     void reportCommandStates();
     void setLockState(int state);
 
@@ -184,25 +167,21 @@ private:
     bool m_hasDocument = false;
     // A top-level navigation was announced through beforeNavigate and its load has not started.
     bool m_announced = false;
-    // The geometry requests of a page being adopted repeat the new-window request's geometry.
-    bool m_adopting = false;
     QString m_lastCompleted;
-    std::optional<QString> m_startedAhead;
-    bool m_holding = false;
-    std::vector<std::function<void()>> m_heldEvents;
+    // Each report the page makes goes through it.
+    EngineStartedAhead m_ahead;
+    EngineWindowRequests m_windows;
+    // Made with the page.
+    std::optional<EngineDocumentCommands> m_document;
     int m_lockState = -1;
     int m_downloadControl = 0;
     // Belongs to the page, which may outlive this engine.
     PageRequestFilter* m_requestFilter = nullptr;
     PageLifecycle* m_lifecycle = nullptr;
     bool m_formsAutoComplete = true;
-    EngineFindBar* m_findBar = nullptr;
 
-    QStackedLayout* m_stack = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    StoppedNotice* m_stoppedNotice = nullptr;
-    bool m_stopped = false;
-    std::unique_ptr<EngineFullScreen> m_fullScreen;
+    // Made with the view.
+    std::optional<EngineSurface> m_surface;
 
     std::unique_ptr<CertificateErrors> m_certificates;
     std::unique_ptr<EngineQuestions> m_questions;
