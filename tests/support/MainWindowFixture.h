@@ -8,6 +8,7 @@
 #include "mainwindow/TfrmOrvexBrowser.h"
 #include "pages/PageManager.h"
 #include "platform/FileRegistry.h"
+#include "support/ProgramParts.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedEngine.h"
@@ -23,25 +24,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test, public ProgramParts {
 protected:
     void SetUp() override
     {
-        registry = std::make_unique<FileRegistry>(profile.registryFile());
-        ctx.programFolder = profile.root() + "/program/";
-        ctx.profileFolder = profile.folder();
-        ctx.registry = registry.get();
-        ctx.prompts = &prompts;
-        ctx.dialogs = &dialogs;
-        ctx.engines = &engines;
-        ctx.shell = &shell;
-        ctx.trayAvailable = [this] { return trayAvailable; };
+        fillContext([this] { return trayAvailable; });
         // The tips and the donation reminder stay closed unless a test opens them.
         ctx.startupWindows = false;
-        SettingDefaultsContext defaults;
-        defaults.programFolder = ctx.programFolder;
-        defaults.screenSize = QGuiApplication::primaryScreen()->size();
-        SetSettingDefaultsContext(defaults);
     }
     void TearDown() override
     {
@@ -95,13 +84,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    TempProfile profile;
-    std::unique_ptr<FileRegistry> registry;
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    ScriptedEngineFactory engines;
-    RecordingShell shell;
-    AppContext ctx;
     bool trayAvailable = true;
     Qt::KeyboardModifiers heldModifiers = Qt::NoModifier;
     QStringList opened;

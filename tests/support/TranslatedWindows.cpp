@@ -41,19 +41,7 @@ public:
 
 TranslationHost::TranslationHost()
 {
-    registry = std::make_unique<FileRegistry>(profile.registryFile());
-    ctx.programFolder = profile.root() + "/program/";
-    ctx.profileFolder = profile.folder();
-    ctx.registry = registry.get();
-    ctx.prompts = &prompts;
-    ctx.dialogs = &dialogs;
-    ctx.engines = &engines;
-    ctx.shell = &shell;
-    ctx.trayAvailable = [] { return false; };
-    SettingDefaultsContext defaults;
-    defaults.programFolder = ctx.programFolder;
-    defaults.screenSize = QGuiApplication::primaryScreen()->size();
-    SetSettingDefaultsContext(defaults);
+    fillContext([] { return false; });
     QDir().mkpath(ctx.programFolder);
     OpenSettings(profile.settingsFile());
 }

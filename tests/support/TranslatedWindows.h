@@ -2,13 +2,7 @@
 // is written from these windows, and the tests translate each of them. A new window is one row.
 #pragma once
 
-#include "app/AppContext.h"
-#include "platform/FileRegistry.h"
-#include "support/RecordingShell.h"
-#include "support/ScriptedEngine.h"
-#include "support/ScriptedFileDialogs.h"
-#include "support/ScriptedPrompts.h"
-#include "support/TempProfile.h"
+#include "support/ProgramParts.h"
 
 #include <QList>
 #include <QWidget>
@@ -21,7 +15,7 @@ class TfrmOrvexBrowser;
 class XdgRegistration;
 
 // A main window on a temporary profile with scripted services, for the windows that need one.
-class TranslationHost {
+class TranslationHost : public ProgramParts {
 public:
     TranslationHost();
     ~TranslationHost();
@@ -36,14 +30,6 @@ public:
     // A registration with the desktop on folders of the temporary profile, for the question
     // whether the program is to be the default browser.
     DefaultBrowser& defaultBrowser();
-
-    TempProfile profile;
-    std::unique_ptr<FileRegistry> registry;
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    ScriptedEngineFactory engines;
-    RecordingShell shell;
-    AppContext ctx;
 
 private:
     std::unique_ptr<TfrmOrvexBrowser> m_window;
