@@ -188,7 +188,9 @@ void TfrmOrvexBrowser::createCommands()
 {
     m_commands = new CommandTable(this);
     m_commands->add(MainWindowCommands());
-    m_pages = new PageManager(*this, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, *m_ctx.dialogs, this);
+    m_pageHost = std::make_unique<PageWindowHost>(
+        PageWindowHost::Services{this, m_address, m_status, m_mdi->viewport(), [this] { return m_shuttingDown; }});
+    m_pages = new PageManager(*m_pageHost, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, *m_ctx.dialogs, this);
     m_session = new SessionFiles(*m_pages, *m_ctx.prompts, m_ctx.profileFolder, this);
     m_pages->registerCommands(*m_commands);
     m_pages->connectTabStrip();
@@ -271,13 +273,14 @@ void TfrmOrvexBrowser::createCommands()
     m_privacy = PrivacyCleaners::create(privacy, this);
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
+    m_pageHost->setTray(m_tray);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
     // The bars' places are saved as the window goes into the tray.
     connect(m_tray, &WindowTray::hiding, m_places, &ToolbarPlaces::SaveToolbarLayout);
     connect(m_tray, &WindowTray::restored, this, [this] {
         m_tabStrip->setSuspended(false);
         m_hosted->forgetBandPage();
-        restartPageActiveTimer();
+        m_pageHost->restartPageActiveTimer();
     });
     m_placement = new WindowPlacement(*this, *m_mdi->viewport(), *m_pages, [this] { return m_shuttingDown; });
     connect(m_placement, &WindowPlacement::minimized, m_tray, &WindowTray::windowMinimized);
@@ -452,12 +455,14 @@ void TfrmOrvexBrowser::createTimers()
     make(TimerPopup, "TimerPopup", 350, false);
     make(tmrPageActive, "tmrPageActive", 300, false);
     m_hosted->attachPageActiveTimer(tmrPageActive);
+    m_pageHost->setPageActiveTimer(tmrPageActive);
 
     connect(TimerInit, &QTimer::timeout, this, &TfrmOrvexBrowser::TimerInitTimer);
 
     // The application-wide input and the pop-up blocker share what the user just did.
     m_activity = new UserActivity(this);
-    m_input = new InputHook(InputWindow{*this, *this, *m_pages, *m_commands, *m_address, m_side}, *m_activity,
+    m_pageHost->setUserActivity(m_activity);
+    m_input = new InputHook(InputWindow{*this, *m_pageHost, *m_pages, *m_commands, *m_address, m_side}, *m_activity,
                             [this] {
                                 return MouseGestures::Options{m_options.backForwardGestures, m_options.middleClickOpens,
                                                               m_options.middleClickBehind};
@@ -712,76 +717,9 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
 // ---------------------------------------------------------------------------------------------
 // What the pages show in the main window
 
-bool TfrmOrvexBrowser::inTray() const
-{
-    return m_tray->inTray();
-}
-
-bool TfrmOrvexBrowser::addressTyping() const
-{
-    return m_address->typing();
-}
-
-void TfrmOrvexBrowser::setAddressTyping()
-{
-    m_address->markTyping();
-}
-
-void TfrmOrvexBrowser::clearAddressTyping()
-{
-    m_address->endTyping();
-}
-
-void TfrmOrvexBrowser::showAddress(const QString& address)
-{
-    m_address->setAddress(address);
-}
-
-void TfrmOrvexBrowser::focusAddressBar()
-{
-    if (m_address->isVisible())
-        m_address->focusForTyping();
-}
-
 QString TfrmOrvexBrowser::searchKeywordText() const
 {
     return m_search->keywordText();
-}
-
-void TfrmOrvexBrowser::focusTopDock()
-{
-    setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmOrvexBrowser::restartPageActiveTimer()
-{
-    tmrPageActive->stop();
-    tmrPageActive->start();
-}
-
-QSize TfrmOrvexBrowser::pageClientArea() const
-{
-    return m_mdi->viewport()->size();
-}
-
-void TfrmOrvexBrowser::markUserAction()
-{
-    m_activity->markUserAction();
-}
-
-void TfrmOrvexBrowser::contextMenuShown()
-{
-    m_activity->contextMenuShown();
-}
-
-void TfrmOrvexBrowser::ShowSecurityLevel(int level)
-{
-    m_status->ShowSecurityLevel(level);
-}
-
-StatusView& TfrmOrvexBrowser::statusView() const
-{
-    return *m_status;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,8 +5,8 @@
 
 #include "mainwindow/MainWindowOptions.h"
 #include "mainwindow/OptionsDialogHost.h"
+#include "mainwindow/PageWindowHost.h"
 #include "mainwindow/ToolbarDock.h"
-#include "pages/MainWindowView.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -71,7 +71,7 @@ class HostedBars;
 // The interface languages
 class LanguageMenu;
 
-class TfrmOrvexBrowser : public QMainWindow, public MainWindowView, public OptionsHost {
+class TfrmOrvexBrowser : public QMainWindow, public OptionsHost {
     Q_OBJECT
 
 public:
@@ -87,22 +87,14 @@ public:
     // A later start connected: the window comes forward.
     void BringForward();
 
-    // What the pages show in the main window and read from it.
-    bool inTray() const override;
-    bool shuttingDown() const override { return m_shuttingDown; }
-    bool addressTyping() const override;
-    void setAddressTyping() override;
-    void clearAddressTyping() override;
-    void showAddress(const QString& address) override;
-    void focusAddressBar() override;
-    void focusTopDock() override;
-    void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
-    StatusView& statusView() const override;
-    void ShowSecurityLevel(int level) override;
-    void restartPageActiveTimer() override;
-    QSize pageClientArea() const override;
-    void contextMenuShown() override;
-    void markUserAction() override;
+    // What the pages show in the main window and read from it: the window's page host.
+    PageWindowHost& pageHost() const { return *m_pageHost; }
+    bool inTray() const { return m_pageHost->inTray(); }
+    bool shuttingDown() const { return m_shuttingDown; }
+    bool addressTyping() const { return m_pageHost->addressTyping(); }
+    void setAddressTyping() { m_pageHost->setAddressTyping(); }
+    QSize pageClientArea() const { return m_pageHost->pageClientArea(); }
+    void ShowSecurityLevel(int level) { m_pageHost->ShowSecurityLevel(level); }
     // Whether every step of the start-up has run.
     bool startupComplete() const { return m_startupFinished; }
     // The main-window settings as read by the last settings load.
@@ -212,6 +204,8 @@ private:
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
+    // What the pages show in the main window; made before them.
+    std::unique_ptr<PageWindowHost> m_pageHost;
     PageManager* m_pages = nullptr;
     WindowTray* m_tray = nullptr;
     WindowPlacement* m_placement = nullptr;
