@@ -22,8 +22,8 @@
 #include "finding/WebSearch.h"
 #include "finding/Favorites.h"
 #include "finding/HistoryPanel.h"
-#include "finding/HistoryRecorder.h"
 #include "finding/PageGroups.h"
+#include "mainwindow/BrowsingHistory.h"
 #include "mainwindow/DownloadsCommand.h"
 #include "mainwindow/HandOver.h"
 #include "mainwindow/HomeMenu.h"
@@ -243,21 +243,9 @@ void TfrmOrvexBrowser::createCommands()
 
     // The browsing history: the store in the profile folder, the visits of every page, the
     // history panel and the address bar's suggestions from it.
-    m_urlHistory = new UrlHistory(m_ctx.profileFolder + QStringLiteral("history.sqlite"), this);
-    m_urlHistory->setVisitedLinks(m_ctx.visitedLinks);
-    m_historyRecorder = new HistoryRecorder(*m_pages, *m_urlHistory, {}, this);
-    m_historyPanel = new HistoryPanel(m_side);
-    m_historyPanel->setObjectName("pnlHistory");
-    HistoryPanel::Services history;
-    history.store = m_urlHistory;
-    history.pages = m_pages;
-    history.newHistory = [] { return ReadBool("NewHistory"); };
-    history.firstDayOfWeek = QLocale::system().firstDayOfWeek();
-    history.clearHistory = m_commands->action("actClearHistory");
-    m_historyPanel->attach(history);
-    m_side->setSectionWidget(SideSection::History, m_historyPanel);
-    m_historyPanel->setAddFavorite([this](const QString& url, const QString& title) { m_favorites->AddFavorite(url, title); });
-    m_address->setHistorySuggestions([this](const QString& typed) { return m_urlHistory->suggestions(typed, 16); });
+    m_history = std::make_unique<BrowsingHistory>(
+        BrowsingHistory::Services{m_ctx.profileFolder, m_ctx.visitedLinks, m_pages, m_commands, m_side, m_address, m_favorites},
+        this);
     // Proxy switching and privacy cleaning.
     m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
                             this, this);
@@ -267,8 +255,8 @@ void TfrmOrvexBrowser::createCommands()
     privacy.window = this;
     privacy.address = m_address;
     privacy.session = m_session;
-    privacy.history = m_urlHistory;
-    privacy.historyPanel = m_historyPanel;
+    privacy.history = &m_history->store();
+    privacy.historyPanel = m_history->panel();
     privacy.keywords = m_keywords;
     m_privacy = PrivacyCleaners::create(privacy, this);
 
@@ -615,7 +603,7 @@ void TfrmOrvexBrowser::createMailAndDialogs()
     dialogs.commands = m_commands;
     dialogs.pages = m_pages;
     dialogs.address = m_address;
-    dialogs.history = m_urlHistory;
+    dialogs.history = &m_history->store();
     m_dialogs = new SmallDialogs(dialogs, this);
     m_dialogs->registerCommands();
 }
@@ -652,8 +640,8 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // The favorites tree, menu and links bar, then the folder monitor.
         [this] { m_favorites->RebuildFavorites(); },
         // Visits older than the days kept go in the background; then the stored history view.
-        [this] { m_urlHistory->expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
-        [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
+        [this] { m_history->store().expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
+        [this] { m_history->panel()->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
         [this] { m_htmlEditors->BuildEditorsMenu(); },
         // The page copies that earlier runs left in the temporary folder.

@@ -3,6 +3,7 @@
 // timer tick and the shutdown, each as one table of steps in their order.
 #pragma once
 
+#include "mainwindow/BrowsingHistory.h"
 #include "mainwindow/MainWindowOptions.h"
 #include "mainwindow/OptionsDialogHost.h"
 #include "mainwindow/PageWindowHost.h"
@@ -48,7 +49,6 @@ class WebSearch;
 // The favorites.
 class Favorites;
 class UrlHistory;
-class HistoryRecorder;
 class HistoryPanel;
 class PageGroups;
 class ProxyMenu;
@@ -133,8 +133,8 @@ public:
     // The favorites: their panel for the side panel, the Favorites menu and the links bar.
     Favorites& favorites() const { return *m_favorites; }
     // The browsing history and its panel, which the side panel shows as its history section.
-    UrlHistory& urlHistory() const { return *m_urlHistory; }
-    HistoryPanel* historyPanel() const { return m_historyPanel; }
+    UrlHistory& urlHistory() const { return m_history->store(); }
+    HistoryPanel* historyPanel() const { return m_history->panel(); }
     PageGroups& groups() const { return *m_groups; }
     ProxyMenu& proxyMenu() const { return *m_proxy; }
     PrivacyCleaner& privacy() const { return *m_privacy; }
@@ -241,9 +241,7 @@ private:
     WebSearch* m_search = nullptr;
     // The favorites (their panel is placed in the side panel).
     Favorites* m_favorites = nullptr;
-    UrlHistory* m_urlHistory = nullptr;
-    HistoryRecorder* m_historyRecorder = nullptr;
-    HistoryPanel* m_historyPanel = nullptr;
+    std::unique_ptr<BrowsingHistory> m_history;
     ProxyMenu* m_proxy = nullptr;
     PrivacyCleaner* m_privacy = nullptr;
     ContentSwitches* m_content = nullptr;
