@@ -16,9 +16,7 @@
 #include "browsing/OfflineMode.h"
 #include "finding/AddressBar.h"
 #include "finding/SearchBar.h"
-#include "finding/SearchCommands.h"
 #include "finding/SearchKeywords.h"
-#include "finding/SearchPanel.h"
 #include "finding/WebSearch.h"
 #include "finding/Favorites.h"
 #include "finding/HistoryPanel.h"
@@ -40,7 +38,6 @@
 #include "mainwindow/SidePanel.h"
 #include "mainwindow/SideSplitter.h"
 #include "mainwindow/Skins.h"
-#include "finding/FindOnPage.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
 #include "mainwindow/ToolbarPlaces.h"
@@ -48,6 +45,7 @@
 #include "mainwindow/TfrmCustomizeButtons.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/WindowPlacement.h"
+#include "mainwindow/WindowSearch.h"
 #include "mainwindow/WindowTray.h"
 #include "options/TfrmAbout.h"
 // Mail, HTML editors and the small dialogs.
@@ -70,7 +68,6 @@
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
-#include "platform/KeywordAddIn.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlHistory.h"
 
@@ -157,10 +154,7 @@ void TfrmOrvexBrowser::createLayout()
     m_address = new AddressBar(this);
 
     // The web search: the search bar, and the search panel that the side column shows.
-    m_keywords = new SearchKeywords(m_ctx.profileFolder + QStringLiteral("keywords.dat"), this);
-    m_searchBar = new SearchBar(*m_keywords, this);
-    m_searchPanel = new SearchPanel(*m_keywords, this);
-    m_searchPanel->hide();
+    m_searching = std::make_unique<WindowSearch>(m_ctx.profileFolder, this);
 
     m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
@@ -201,39 +195,15 @@ void TfrmOrvexBrowser::createCommands()
         if (m_placement)
             m_placement->FitPagesToClientArea();
     });
-    FindOnPage::Services find;
-    find.pages = m_pages;
-    find.prompts = m_ctx.prompts;
-    find.dialogParent = this;
-    m_find = new FindOnPage(find, this);
-    m_find->registerCommands(*m_commands);
-    AddressBar::Services address;
-    address.pages = m_pages;
-    address.commands = m_commands;
-    address.registry = m_ctx.registry;
-    address.keywords = std::make_shared<LibraryKeywordAddIn>(m_ctx.programFolder);
-    address.newAddress = [this] { return m_options.newAddress; };
-    address.startupComplete = [this] { return m_startupComplete; };
-    m_address->attach(address);
-    // The web search
-    m_commands->add(SearchCommands());
-    m_search = new WebSearch(*m_keywords, *m_searchBar, *m_searchPanel, this);
-    WebSearch::Services search;
-    search.pages = m_pages;
+    WindowSearch::Services search;
+    search.context = &m_ctx;
     search.commands = m_commands;
-    search.prompts = m_ctx.prompts;
-    search.window = this;
-    search.addressText = [this] { return m_address->text(); };
-    m_search->attach(search);
-    m_address->setQuickSearchURL([this](const QString& text) { return m_search->QuickSearchURL(text); });
-    // Find and highlight look for the search bar's keywords and remember them as a search does;
-    // their buttons stand on the search bar.
-    m_find->setSearchText([this] { return m_search->keywordText(); });
-    m_find->setKeywordRecorder([this](const QString& text) { m_keywords->AddKeyword(text); });
-    m_searchBar->addFindButtons(m_commands->action("actFindKeyword"), m_commands->action("actHighlight"));
-    // The search panel is the side column's search section.
-    m_searchPanel->show();
-    m_side->setSectionWidget(SideSection::Search, m_searchPanel);
+    search.pages = m_pages;
+    search.side = m_side;
+    search.address = m_address;
+    search.newAddress = [this] { return m_options.newAddress; };
+    search.startupComplete = [this] { return m_startupComplete; };
+    m_searching->attach(search);
     // The page groups keep the submenus that add pages to a group.
     m_groups = new PageGroups(*m_pages, *m_ctx.prompts, *m_ctx.dialogs, m_ctx.registry, m_ctx.profileFolder, this);
     createBars();
@@ -257,7 +227,7 @@ void TfrmOrvexBrowser::createCommands()
     privacy.session = m_session;
     privacy.history = &m_history->store();
     privacy.historyPanel = m_history->panel();
-    privacy.keywords = m_keywords;
+    privacy.keywords = &m_searching->keywords();
     m_privacy = PrivacyCleaners::create(privacy, this);
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
@@ -349,7 +319,7 @@ void TfrmOrvexBrowser::createBars()
         {"mRecents", m_session->recent().mRecents()},
         {"mAutoRefreshCurrent", m_pages->autoRefresh()->mAutoRefreshCurrent()},
         {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()},
-        {"mSearch", m_searchBar->mSearch()},
+        {"mSearch", m_searching->bar()->mSearch()},
         // Page groups
         {"mAddToGroup", m_groups->mAddToGroup()}};
     m_menuBar = new MenuBar(*m_commands, external, this);
@@ -362,7 +332,7 @@ void TfrmOrvexBrowser::createBars()
     m_buttons = new StandardButtons(*m_commands, menus, this);
     m_top.addBar(m_buttons, true);
     m_top.addBar(m_address, true);
-    m_top.addBar(m_searchBar, true);
+    m_top.addBar(m_searching->bar(), true);
 
     // The favorites: the tree of the side panel, the Favorites menu and the links bar.
     Favorites::Services favorites;
@@ -395,7 +365,7 @@ void TfrmOrvexBrowser::createBars()
     bars.top = &m_top;
     bars.bottom = &m_bottom;
     for (QToolBar* bar : {static_cast<QToolBar*>(m_buttons), static_cast<QToolBar*>(m_address), m_tabs,
-                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searchBar),
+                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searching->bar()),
                           m_favorites->tbtLinks()})
         bars.byName.insert(bar->objectName(), bar);
     m_view = new ViewCommands(*m_commands, *m_pages, bars, m_ctx.shell, m_ctx.programFolder,
@@ -409,7 +379,7 @@ void TfrmOrvexBrowser::createBars()
     }, this);
     m_places->registerCommands(*m_commands);
     // The buttons the user chose, and the dialog that chooses them.
-    m_choices = std::make_unique<ButtonChoices>(*m_buttons, *m_mdiControl, *m_address, *m_searchBar, m_top);
+    m_choices = std::make_unique<ButtonChoices>(*m_buttons, *m_mdiControl, *m_address, *m_searching->bar(), m_top);
     m_commands->onExecute("actCustomizeBtn", [this] {
         TfrmCustomizeButtons dialog(*m_choices, this);
         dialog.exec();
@@ -536,7 +506,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
-    m_search->LoadSettings();
+    m_searching->search().LoadSettings();
     m_proxy->LoadSettings();
     m_privacy->LoadSettings();
     m_content->LoadSettings();
@@ -551,7 +521,7 @@ void TfrmOrvexBrowser::createOptionsHost()
     host.cleaner = m_privacy;
     host.address = m_address;
     host.popups = m_popups;
-    host.search = m_search;
+    host.search = &m_searching->search();
     host.proxy = m_proxy;
     host.pages = m_pages;
     host.side = m_side;
@@ -672,13 +642,13 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
         // The side panel after the first pages: what it lists is not needed for them.
         [this] { m_side->RestoreAtStartup(); },
-        [this] { m_search->ReadSearchParameters(); },
+        [this] { m_searching->search().ReadSearchParameters(); },
         // From here a crash is told at the next start.
         [this] {
             m_startupComplete = true;
             WriteSetting(Key::ProperlyClosed, "no");
         },
-        [this] { m_keywords->LoadKeywordLists(); },
+        [this] { m_searching->keywords().LoadKeywordLists(); },
         [] { FlushSettings(); },
         [this] { m_input->focusGuard().InstallFocusCallback(); },
         [this] { m_tray->startWatching(); },
@@ -707,7 +677,7 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
 
 QString TfrmOrvexBrowser::searchKeywordText() const
 {
-    return m_search->keywordText();
+    return m_searching->search().keywordText();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "mainwindow/OptionsDialogHost.h"
 #include "mainwindow/PageWindowHost.h"
 #include "mainwindow/ToolbarDock.h"
+#include "mainwindow/WindowSearch.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -122,12 +123,12 @@ public:
     // The side panel with its splitter, and find and highlight on the page.
     SidePanel& pnlSide() const { return *m_side; }
     SideSplitter& dfsSplitter() const { return *m_splitter; }
-    FindOnPage& findOnPage() const { return *m_find; }
+    FindOnPage& findOnPage() const { return m_searching->find(); }
     // The web search: the search bar, the search panel (for the side column) and the keywords.
-    SearchBar* tbtSearchBar() const { return m_searchBar; }
-    SearchPanel* pnlSearch() const { return m_searchPanel; }
-    SearchKeywords& searchKeywords() const { return *m_keywords; }
-    WebSearch& webSearch() const { return *m_search; }
+    SearchBar* tbtSearchBar() const { return m_searching->bar(); }
+    SearchPanel* pnlSearch() const { return m_searching->panel(); }
+    SearchKeywords& searchKeywords() const { return m_searching->keywords(); }
+    WebSearch& webSearch() const { return m_searching->search(); }
     // What find and highlight on the page look for: the search bar's keywords.
     QString searchKeywordText() const;
     // The favorites: their panel for the side panel, the Favorites menu and the links bar.
@@ -231,14 +232,10 @@ private:
     StatusBar* m_status = nullptr;
     SideSplitter* m_splitter = nullptr;
     SidePanel* m_side = nullptr;
-    FindOnPage* m_find = nullptr;
     PageGroups* m_groups = nullptr;
     QMdiArea* m_mdi = nullptr;
-    // The web search
-    SearchKeywords* m_keywords = nullptr;
-    SearchBar* m_searchBar = nullptr;
-    SearchPanel* m_searchPanel = nullptr;
-    WebSearch* m_search = nullptr;
+    // The web search and find on the page.
+    std::unique_ptr<WindowSearch> m_searching;
     // The favorites (their panel is placed in the side panel).
     Favorites* m_favorites = nullptr;
     std::unique_ptr<BrowsingHistory> m_history;
