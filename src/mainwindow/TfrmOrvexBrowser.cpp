@@ -29,6 +29,7 @@
 #include "mainwindow/LanguageMenu.h"
 #include "app/InterfaceLanguage.h"
 #include "mainwindow/UserActivity.h"
+#include "mainwindow/MailAndDialogs.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
@@ -50,7 +51,6 @@
 #include "options/TfrmAbout.h"
 // Mail, HTML editors and the small dialogs.
 #include "options/HtmlEditors.h"
-#include "options/MailClient.h"
 #include "options/PageCopies.h"
 #include "options/TfrmOptions.h"
 // Full screen and full desktop; the bars of other makers' toolbars.
@@ -71,17 +71,13 @@
 #include "platform/SingleInstance.h"
 #include "platform/UrlHistory.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
-#include <QSplitter>
 #include <QTimer>
-#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -302,7 +298,10 @@ void TfrmOrvexBrowser::createCommands()
         TfrmAbout about({}, this);
         about.exec();
     });
-    createMailAndDialogs();
+    // Mail, the HTML editors and the small dialogs.
+    m_mailAndDialogs = std::make_unique<MailAndDialogs>(
+        MailAndDialogs::Services{this, &m_ctx, m_commands, m_pages, m_address, &m_history->store(), m_menuBar->menu("mEditors")},
+        this);
 
     // This run's downloads, from the Tools menu, when the engine keeps any.
     if (m_ctx.downloads)
@@ -551,34 +550,6 @@ void TfrmOrvexBrowser::setDefaultBrowser(DefaultBrowser* registration)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Mail, the HTML editors and the small dialogs
-
-void TfrmOrvexBrowser::createMailAndDialogs()
-{
-    m_copies = new PageCopies(QString(), this);
-    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, m_copies, m_ctx.prompts, this);
-    m_mail->registerCommands();
-    HtmlEditors::Services editors;
-    editors.commands = m_commands;
-    editors.pages = m_pages;
-    editors.shell = m_ctx.shell;
-    editors.prompts = m_ctx.prompts;
-    editors.menu = m_menuBar->menu("mEditors");
-    editors.copies = m_copies;
-    m_htmlEditors = new HtmlEditors(editors, this);
-    m_htmlEditors->registerCommands();
-    SmallDialogs::Services dialogs;
-    dialogs.window = this;
-    dialogs.context = &m_ctx;
-    dialogs.commands = m_commands;
-    dialogs.pages = m_pages;
-    dialogs.address = m_address;
-    dialogs.history = &m_history->store();
-    m_dialogs = new SmallDialogs(dialogs, this);
-    m_dialogs->registerCommands();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Start-up, on the first tick after creation
 
 void TfrmOrvexBrowser::TimerInitTimer()
@@ -613,9 +584,9 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_history->store().expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
         [this] { m_history->panel()->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
-        [this] { m_htmlEditors->BuildEditorsMenu(); },
+        [this] { m_mailAndDialogs->htmlEditors().BuildEditorsMenu(); },
         // The page copies that earlier runs left in the temporary folder.
-        [this] { m_copies->removeStaleFolders(); },
+        [this] { m_mailAndDialogs->pageCopies().removeStaleFolders(); },
         [this] { m_engineOptions->RegisterUserAgentToken(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
@@ -635,10 +606,10 @@ void TfrmOrvexBrowser::TimerInitTimer()
                 WriteSetting(Key::ShowTips, "yes");
                 WriteSetting(Key::TipVersion, "2.0");
                 if (m_ctx.startupWindows)
-                    m_dialogs->actTipsExecute();
+                    m_mailAndDialogs->dialogs().actTipsExecute();
             }
         },
-        [this] { m_dialogs->runDonationReminder(); },
+        [this] { m_mailAndDialogs->dialogs().runDonationReminder(); },
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
         // The side panel after the first pages: what it lists is not needed for them.
         [this] { m_side->RestoreAtStartup(); },
@@ -761,7 +732,7 @@ void TfrmOrvexBrowser::Shutdown()
         [this] { m_content->UnregisterFlashFilter(); },
         [this] { hide(); },
         // The copies saved for editors and mail go, and any copy still waiting for its page.
-        [this] { m_copies->removeOwnFolder(); },
+        [this] { m_mailAndDialogs->pageCopies().removeOwnFolder(); },
         [this] { m_input->focusGuard().RemoveFocusCallback(); },
         // The settings are written last, and the marker of the running instance goes with them.
         [this] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mainwindow/BrowsingHistory.h"
+#include "mainwindow/MailAndDialogs.h"
 #include "mainwindow/MainWindowOptions.h"
 #include "mainwindow/OptionsDialogHost.h"
 #include "mainwindow/PageWindowHost.h"
@@ -146,9 +147,9 @@ public:
     // The skins: the themes, the docks' pictures and the colour of the bars' texts.
     Skins& skins() const { return *m_skins; }
     // Mail and the page's markup (source view, HTML editors).
-    MailClient& mail() const { return *m_mail; }
-    HtmlEditors& htmlEditors() const { return *m_htmlEditors; }
-    PageCopies& pageCopies() const { return *m_copies; }
+    MailClient& mail() const { return m_mailAndDialogs->mail(); }
+    HtmlEditors& htmlEditors() const { return m_mailAndDialogs->htmlEditors(); }
+    PageCopies& pageCopies() const { return m_mailAndDialogs->pageCopies(); }
 
     // The options dialog, opened on a category; the one open, while it is.
     void openOptions(int category);
@@ -200,8 +201,6 @@ private:
     void UseSystemFont();
     void LoadSettings();
     void createOptionsHost();
-    // Mail, the editors and the small dialogs.
-    void createMailAndDialogs();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
@@ -246,10 +245,8 @@ private:
     EngineOptions* m_engineOptions = nullptr;
     // Skins
     Skins* m_skins = nullptr;
-    MailClient* m_mail = nullptr;
-    HtmlEditors* m_htmlEditors = nullptr;
-    PageCopies* m_copies = nullptr;
-    SmallDialogs* m_dialogs = nullptr;
+    // Mail, the HTML editors and the small dialogs.
+    std::unique_ptr<MailAndDialogs> m_mailAndDialogs;
     // The options dialog and what it reads of the window.
     OptionsDialogHost* m_optionsHost = nullptr;
     // Full screen and full desktop; the bars of other makers' toolbars.
