@@ -16,14 +16,12 @@
 #include "browsing/OfflineMode.h"
 #include "finding/AddressBar.h"
 #include "finding/SearchBar.h"
-#include "finding/SearchCommands.h"
 #include "finding/SearchKeywords.h"
-#include "finding/SearchPanel.h"
 #include "finding/WebSearch.h"
 #include "finding/Favorites.h"
 #include "finding/HistoryPanel.h"
-#include "finding/HistoryRecorder.h"
 #include "finding/PageGroups.h"
+#include "mainwindow/BrowsingHistory.h"
 #include "mainwindow/DownloadsCommand.h"
 #include "mainwindow/HandOver.h"
 #include "mainwindow/HomeMenu.h"
@@ -31,6 +29,7 @@
 #include "mainwindow/LanguageMenu.h"
 #include "app/InterfaceLanguage.h"
 #include "mainwindow/UserActivity.h"
+#include "mainwindow/MailAndDialogs.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
@@ -40,7 +39,6 @@
 #include "mainwindow/SidePanel.h"
 #include "mainwindow/SideSplitter.h"
 #include "mainwindow/Skins.h"
-#include "finding/FindOnPage.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/Toolbars.h"
 #include "mainwindow/ToolbarPlaces.h"
@@ -48,11 +46,11 @@
 #include "mainwindow/TfrmCustomizeButtons.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/WindowPlacement.h"
+#include "mainwindow/WindowSearch.h"
 #include "mainwindow/WindowTray.h"
 #include "options/TfrmAbout.h"
 // Mail, HTML editors and the small dialogs.
 #include "options/HtmlEditors.h"
-#include "options/MailClient.h"
 #include "options/PageCopies.h"
 #include "options/TfrmOptions.h"
 // Full screen and full desktop; the bars of other makers' toolbars.
@@ -70,21 +68,16 @@
 #include "pages/TfrmPage.h"
 #include "platform/Engine.h"
 #include "platform/EngineDownloads.h"
-#include "platform/KeywordAddIn.h"
 #include "platform/SingleInstance.h"
 #include "platform/UrlHistory.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
-#include <QSplitter>
 #include <QTimer>
-#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -157,10 +150,7 @@ void TfrmOrvexBrowser::createLayout()
     m_address = new AddressBar(this);
 
     // The web search: the search bar, and the search panel that the side column shows.
-    m_keywords = new SearchKeywords(m_ctx.profileFolder + QStringLiteral("keywords.dat"), this);
-    m_searchBar = new SearchBar(*m_keywords, this);
-    m_searchPanel = new SearchPanel(*m_keywords, this);
-    m_searchPanel->hide();
+    m_searching = std::make_unique<WindowSearch>(m_ctx.profileFolder, this);
 
     m_tabs = new QToolBar(tr("Window Tabs"), this);
     m_tabs->setObjectName("tbtTabs");
@@ -188,7 +178,9 @@ void TfrmOrvexBrowser::createCommands()
 {
     m_commands = new CommandTable(this);
     m_commands->add(MainWindowCommands());
-    m_pages = new PageManager(*this, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, *m_ctx.dialogs, this);
+    m_pageHost = std::make_unique<PageWindowHost>(
+        PageWindowHost::Services{this, m_address, m_status, m_mdi->viewport(), [this] { return m_shuttingDown; }});
+    m_pages = new PageManager(*m_pageHost, m_mdi, m_tabStrip, *m_ctx.engines, *m_ctx.prompts, *m_ctx.dialogs, this);
     m_session = new SessionFiles(*m_pages, *m_ctx.prompts, m_ctx.profileFolder, this);
     m_pages->registerCommands(*m_commands);
     m_pages->connectTabStrip();
@@ -199,39 +191,15 @@ void TfrmOrvexBrowser::createCommands()
         if (m_placement)
             m_placement->FitPagesToClientArea();
     });
-    FindOnPage::Services find;
-    find.pages = m_pages;
-    find.prompts = m_ctx.prompts;
-    find.dialogParent = this;
-    m_find = new FindOnPage(find, this);
-    m_find->registerCommands(*m_commands);
-    AddressBar::Services address;
-    address.pages = m_pages;
-    address.commands = m_commands;
-    address.registry = m_ctx.registry;
-    address.keywords = std::make_shared<LibraryKeywordAddIn>(m_ctx.programFolder);
-    address.newAddress = [this] { return m_options.newAddress; };
-    address.startupComplete = [this] { return m_startupComplete; };
-    m_address->attach(address);
-    // The web search
-    m_commands->add(SearchCommands());
-    m_search = new WebSearch(*m_keywords, *m_searchBar, *m_searchPanel, this);
-    WebSearch::Services search;
-    search.pages = m_pages;
+    WindowSearch::Services search;
+    search.context = &m_ctx;
     search.commands = m_commands;
-    search.prompts = m_ctx.prompts;
-    search.window = this;
-    search.addressText = [this] { return m_address->text(); };
-    m_search->attach(search);
-    m_address->setQuickSearchURL([this](const QString& text) { return m_search->QuickSearchURL(text); });
-    // Find and highlight look for the search bar's keywords and remember them as a search does;
-    // their buttons stand on the search bar.
-    m_find->setSearchText([this] { return m_search->keywordText(); });
-    m_find->setKeywordRecorder([this](const QString& text) { m_keywords->AddKeyword(text); });
-    m_searchBar->addFindButtons(m_commands->action("actFindKeyword"), m_commands->action("actHighlight"));
-    // The search panel is the side column's search section.
-    m_searchPanel->show();
-    m_side->setSectionWidget(SideSection::Search, m_searchPanel);
+    search.pages = m_pages;
+    search.side = m_side;
+    search.address = m_address;
+    search.newAddress = [this] { return m_options.newAddress; };
+    search.startupComplete = [this] { return m_startupComplete; };
+    m_searching->attach(search);
     // The page groups keep the submenus that add pages to a group.
     m_groups = new PageGroups(*m_pages, *m_ctx.prompts, *m_ctx.dialogs, m_ctx.registry, m_ctx.profileFolder, this);
     createBars();
@@ -241,21 +209,9 @@ void TfrmOrvexBrowser::createCommands()
 
     // The browsing history: the store in the profile folder, the visits of every page, the
     // history panel and the address bar's suggestions from it.
-    m_urlHistory = new UrlHistory(m_ctx.profileFolder + QStringLiteral("history.sqlite"), this);
-    m_urlHistory->setVisitedLinks(m_ctx.visitedLinks);
-    m_historyRecorder = new HistoryRecorder(*m_pages, *m_urlHistory, {}, this);
-    m_historyPanel = new HistoryPanel(m_side);
-    m_historyPanel->setObjectName("pnlHistory");
-    HistoryPanel::Services history;
-    history.store = m_urlHistory;
-    history.pages = m_pages;
-    history.newHistory = [] { return ReadBool("NewHistory"); };
-    history.firstDayOfWeek = QLocale::system().firstDayOfWeek();
-    history.clearHistory = m_commands->action("actClearHistory");
-    m_historyPanel->attach(history);
-    m_side->setSectionWidget(SideSection::History, m_historyPanel);
-    m_historyPanel->setAddFavorite([this](const QString& url, const QString& title) { m_favorites->AddFavorite(url, title); });
-    m_address->setHistorySuggestions([this](const QString& typed) { return m_urlHistory->suggestions(typed, 16); });
+    m_history = std::make_unique<BrowsingHistory>(
+        BrowsingHistory::Services{m_ctx.profileFolder, m_ctx.visitedLinks, m_pages, m_commands, m_side, m_address, m_favorites},
+        this);
     // Proxy switching and privacy cleaning.
     m_proxy = new ProxyMenu(*m_commands, m_menuBar->menu("mProxy"), *m_ctx.prompts, m_ctx.proxy, m_ctx.profileFolder,
                             this, this);
@@ -265,19 +221,20 @@ void TfrmOrvexBrowser::createCommands()
     privacy.window = this;
     privacy.address = m_address;
     privacy.session = m_session;
-    privacy.history = m_urlHistory;
-    privacy.historyPanel = m_historyPanel;
-    privacy.keywords = m_keywords;
+    privacy.history = &m_history->store();
+    privacy.historyPanel = m_history->panel();
+    privacy.keywords = &m_searching->keywords();
     m_privacy = PrivacyCleaners::create(privacy, this);
 
     m_tray = new WindowTray(*this, *m_commands, m_options, m_ctx.trayAvailable);
+    m_pageHost->setTray(m_tray);
     connect(m_tray, &WindowTray::hiding, this, [this] { m_tabStrip->setSuspended(true); });
     // The bars' places are saved as the window goes into the tray.
     connect(m_tray, &WindowTray::hiding, m_places, &ToolbarPlaces::SaveToolbarLayout);
     connect(m_tray, &WindowTray::restored, this, [this] {
         m_tabStrip->setSuspended(false);
         m_hosted->forgetBandPage();
-        restartPageActiveTimer();
+        m_pageHost->restartPageActiveTimer();
     });
     m_placement = new WindowPlacement(*this, *m_mdi->viewport(), *m_pages, [this] { return m_shuttingDown; });
     connect(m_placement, &WindowPlacement::minimized, m_tray, &WindowTray::windowMinimized);
@@ -341,7 +298,10 @@ void TfrmOrvexBrowser::createCommands()
         TfrmAbout about({}, this);
         about.exec();
     });
-    createMailAndDialogs();
+    // Mail, the HTML editors and the small dialogs.
+    m_mailAndDialogs = std::make_unique<MailAndDialogs>(
+        MailAndDialogs::Services{this, &m_ctx, m_commands, m_pages, m_address, &m_history->store(), m_menuBar->menu("mEditors")},
+        this);
 
     // This run's downloads, from the Tools menu, when the engine keeps any.
     if (m_ctx.downloads)
@@ -358,7 +318,7 @@ void TfrmOrvexBrowser::createBars()
         {"mRecents", m_session->recent().mRecents()},
         {"mAutoRefreshCurrent", m_pages->autoRefresh()->mAutoRefreshCurrent()},
         {"mAutoRefreshAll", m_pages->autoRefresh()->mAutoRefreshAll()},
-        {"mSearch", m_searchBar->mSearch()},
+        {"mSearch", m_searching->bar()->mSearch()},
         // Page groups
         {"mAddToGroup", m_groups->mAddToGroup()}};
     m_menuBar = new MenuBar(*m_commands, external, this);
@@ -371,7 +331,7 @@ void TfrmOrvexBrowser::createBars()
     m_buttons = new StandardButtons(*m_commands, menus, this);
     m_top.addBar(m_buttons, true);
     m_top.addBar(m_address, true);
-    m_top.addBar(m_searchBar, true);
+    m_top.addBar(m_searching->bar(), true);
 
     // The favorites: the tree of the side panel, the Favorites menu and the links bar.
     Favorites::Services favorites;
@@ -404,7 +364,7 @@ void TfrmOrvexBrowser::createBars()
     bars.top = &m_top;
     bars.bottom = &m_bottom;
     for (QToolBar* bar : {static_cast<QToolBar*>(m_buttons), static_cast<QToolBar*>(m_address), m_tabs,
-                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searchBar),
+                          static_cast<QToolBar*>(m_status), static_cast<QToolBar*>(m_searching->bar()),
                           m_favorites->tbtLinks()})
         bars.byName.insert(bar->objectName(), bar);
     m_view = new ViewCommands(*m_commands, *m_pages, bars, m_ctx.shell, m_ctx.programFolder,
@@ -418,7 +378,7 @@ void TfrmOrvexBrowser::createBars()
     }, this);
     m_places->registerCommands(*m_commands);
     // The buttons the user chose, and the dialog that chooses them.
-    m_choices = std::make_unique<ButtonChoices>(*m_buttons, *m_mdiControl, *m_address, *m_searchBar, m_top);
+    m_choices = std::make_unique<ButtonChoices>(*m_buttons, *m_mdiControl, *m_address, *m_searching->bar(), m_top);
     m_commands->onExecute("actCustomizeBtn", [this] {
         TfrmCustomizeButtons dialog(*m_choices, this);
         dialog.exec();
@@ -452,12 +412,14 @@ void TfrmOrvexBrowser::createTimers()
     make(TimerPopup, "TimerPopup", 350, false);
     make(tmrPageActive, "tmrPageActive", 300, false);
     m_hosted->attachPageActiveTimer(tmrPageActive);
+    m_pageHost->setPageActiveTimer(tmrPageActive);
 
     connect(TimerInit, &QTimer::timeout, this, &TfrmOrvexBrowser::TimerInitTimer);
 
     // The application-wide input and the pop-up blocker share what the user just did.
     m_activity = new UserActivity(this);
-    m_input = new InputHook(InputWindow{*this, *this, *m_pages, *m_commands, *m_address, m_side}, *m_activity,
+    m_pageHost->setUserActivity(m_activity);
+    m_input = new InputHook(InputWindow{*this, *m_pageHost, *m_pages, *m_commands, *m_address, m_side}, *m_activity,
                             [this] {
                                 return MouseGestures::Options{m_options.backForwardGestures, m_options.middleClickOpens,
                                                               m_options.middleClickBehind};
@@ -543,7 +505,7 @@ void TfrmOrvexBrowser::LoadSettings()
     m_status->setSoundOn(m_options.playSound);
     m_popups->LoadSettings();
     m_tray->applyIcon();
-    m_search->LoadSettings();
+    m_searching->search().LoadSettings();
     m_proxy->LoadSettings();
     m_privacy->LoadSettings();
     m_content->LoadSettings();
@@ -558,7 +520,7 @@ void TfrmOrvexBrowser::createOptionsHost()
     host.cleaner = m_privacy;
     host.address = m_address;
     host.popups = m_popups;
-    host.search = m_search;
+    host.search = &m_searching->search();
     host.proxy = m_proxy;
     host.pages = m_pages;
     host.side = m_side;
@@ -585,34 +547,6 @@ TfrmOptions* TfrmOrvexBrowser::optionsDialog() const
 void TfrmOrvexBrowser::setDefaultBrowser(DefaultBrowser* registration)
 {
     m_optionsHost->setDefaultBrowser(registration);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Mail, the HTML editors and the small dialogs
-
-void TfrmOrvexBrowser::createMailAndDialogs()
-{
-    m_copies = new PageCopies(QString(), this);
-    m_mail = new MailClient(*m_commands, *m_pages, m_ctx.shell, m_copies, m_ctx.prompts, this);
-    m_mail->registerCommands();
-    HtmlEditors::Services editors;
-    editors.commands = m_commands;
-    editors.pages = m_pages;
-    editors.shell = m_ctx.shell;
-    editors.prompts = m_ctx.prompts;
-    editors.menu = m_menuBar->menu("mEditors");
-    editors.copies = m_copies;
-    m_htmlEditors = new HtmlEditors(editors, this);
-    m_htmlEditors->registerCommands();
-    SmallDialogs::Services dialogs;
-    dialogs.window = this;
-    dialogs.context = &m_ctx;
-    dialogs.commands = m_commands;
-    dialogs.pages = m_pages;
-    dialogs.address = m_address;
-    dialogs.history = m_urlHistory;
-    m_dialogs = new SmallDialogs(dialogs, this);
-    m_dialogs->registerCommands();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -647,12 +581,12 @@ void TfrmOrvexBrowser::TimerInitTimer()
         // The favorites tree, menu and links bar, then the folder monitor.
         [this] { m_favorites->RebuildFavorites(); },
         // Visits older than the days kept go in the background; then the stored history view.
-        [this] { m_urlHistory->expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
-        [this] { m_historyPanel->ShowStoredView(ReadInt("HistoryView", 0)); },
+        [this] { m_history->store().expireBefore(HistoryKeptSince(QDateTime::currentDateTime(), ReadInt("HistoryDays", 20))); },
+        [this] { m_history->panel()->ShowStoredView(ReadInt("HistoryView", 0)); },
         [this] { m_groups->BuildGroupsMenu(); },
-        [this] { m_htmlEditors->BuildEditorsMenu(); },
+        [this] { m_mailAndDialogs->htmlEditors().BuildEditorsMenu(); },
         // The page copies that earlier runs left in the temporary folder.
-        [this] { m_copies->removeStaleFolders(); },
+        [this] { m_mailAndDialogs->pageCopies().removeStaleFolders(); },
         [this] { m_engineOptions->RegisterUserAgentToken(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
         [this] {
@@ -672,20 +606,20 @@ void TfrmOrvexBrowser::TimerInitTimer()
                 WriteSetting(Key::ShowTips, "yes");
                 WriteSetting(Key::TipVersion, "2.0");
                 if (m_ctx.startupWindows)
-                    m_dialogs->actTipsExecute();
+                    m_mailAndDialogs->dialogs().actTipsExecute();
             }
         },
-        [this] { m_dialogs->runDonationReminder(); },
+        [this] { m_mailAndDialogs->dialogs().runDonationReminder(); },
         [] { WriteSetting(Key::VersionInfo, QString::fromLatin1(kVersionText)); },
         // The side panel after the first pages: what it lists is not needed for them.
         [this] { m_side->RestoreAtStartup(); },
-        [this] { m_search->ReadSearchParameters(); },
+        [this] { m_searching->search().ReadSearchParameters(); },
         // From here a crash is told at the next start.
         [this] {
             m_startupComplete = true;
             WriteSetting(Key::ProperlyClosed, "no");
         },
-        [this] { m_keywords->LoadKeywordLists(); },
+        [this] { m_searching->keywords().LoadKeywordLists(); },
         [] { FlushSettings(); },
         [this] { m_input->focusGuard().InstallFocusCallback(); },
         [this] { m_tray->startWatching(); },
@@ -712,76 +646,9 @@ void TfrmOrvexBrowser::WMCopyData(const QString& text)
 // ---------------------------------------------------------------------------------------------
 // What the pages show in the main window
 
-bool TfrmOrvexBrowser::inTray() const
-{
-    return m_tray->inTray();
-}
-
-bool TfrmOrvexBrowser::addressTyping() const
-{
-    return m_address->typing();
-}
-
-void TfrmOrvexBrowser::setAddressTyping()
-{
-    m_address->markTyping();
-}
-
-void TfrmOrvexBrowser::clearAddressTyping()
-{
-    m_address->endTyping();
-}
-
-void TfrmOrvexBrowser::showAddress(const QString& address)
-{
-    m_address->setAddress(address);
-}
-
-void TfrmOrvexBrowser::focusAddressBar()
-{
-    if (m_address->isVisible())
-        m_address->focusForTyping();
-}
-
 QString TfrmOrvexBrowser::searchKeywordText() const
 {
-    return m_search->keywordText();
-}
-
-void TfrmOrvexBrowser::focusTopDock()
-{
-    setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmOrvexBrowser::restartPageActiveTimer()
-{
-    tmrPageActive->stop();
-    tmrPageActive->start();
-}
-
-QSize TfrmOrvexBrowser::pageClientArea() const
-{
-    return m_mdi->viewport()->size();
-}
-
-void TfrmOrvexBrowser::markUserAction()
-{
-    m_activity->markUserAction();
-}
-
-void TfrmOrvexBrowser::contextMenuShown()
-{
-    m_activity->contextMenuShown();
-}
-
-void TfrmOrvexBrowser::ShowSecurityLevel(int level)
-{
-    m_status->ShowSecurityLevel(level);
-}
-
-StatusView& TfrmOrvexBrowser::statusView() const
-{
-    return *m_status;
+    return m_searching->search().keywordText();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -865,7 +732,7 @@ void TfrmOrvexBrowser::Shutdown()
         [this] { m_content->UnregisterFlashFilter(); },
         [this] { hide(); },
         // The copies saved for editors and mail go, and any copy still waiting for its page.
-        [this] { m_copies->removeOwnFolder(); },
+        [this] { m_mailAndDialogs->pageCopies().removeOwnFolder(); },
         [this] { m_input->focusGuard().RemoveFocusCallback(); },
         // The settings are written last, and the marker of the running instance goes with them.
         [this] {

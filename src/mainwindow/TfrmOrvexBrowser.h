@@ -3,10 +3,13 @@
 // timer tick and the shutdown, each as one table of steps in their order.
 #pragma once
 
+#include "mainwindow/BrowsingHistory.h"
+#include "mainwindow/MailAndDialogs.h"
 #include "mainwindow/MainWindowOptions.h"
 #include "mainwindow/OptionsDialogHost.h"
+#include "mainwindow/PageWindowHost.h"
 #include "mainwindow/ToolbarDock.h"
-#include "pages/MainWindowView.h"
+#include "mainwindow/WindowSearch.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -48,7 +51,6 @@ class WebSearch;
 // The favorites.
 class Favorites;
 class UrlHistory;
-class HistoryRecorder;
 class HistoryPanel;
 class PageGroups;
 class ProxyMenu;
@@ -71,7 +73,7 @@ class HostedBars;
 // The interface languages
 class LanguageMenu;
 
-class TfrmOrvexBrowser : public QMainWindow, public MainWindowView, public OptionsHost {
+class TfrmOrvexBrowser : public QMainWindow, public OptionsHost {
     Q_OBJECT
 
 public:
@@ -87,22 +89,14 @@ public:
     // A later start connected: the window comes forward.
     void BringForward();
 
-    // What the pages show in the main window and read from it.
-    bool inTray() const override;
-    bool shuttingDown() const override { return m_shuttingDown; }
-    bool addressTyping() const override;
-    void setAddressTyping() override;
-    void clearAddressTyping() override;
-    void showAddress(const QString& address) override;
-    void focusAddressBar() override;
-    void focusTopDock() override;
-    void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
-    StatusView& statusView() const override;
-    void ShowSecurityLevel(int level) override;
-    void restartPageActiveTimer() override;
-    QSize pageClientArea() const override;
-    void contextMenuShown() override;
-    void markUserAction() override;
+    // What the pages show in the main window and read from it: the window's page host.
+    PageWindowHost& pageHost() const { return *m_pageHost; }
+    bool inTray() const { return m_pageHost->inTray(); }
+    bool shuttingDown() const { return m_shuttingDown; }
+    bool addressTyping() const { return m_pageHost->addressTyping(); }
+    void setAddressTyping() { m_pageHost->setAddressTyping(); }
+    QSize pageClientArea() const { return m_pageHost->pageClientArea(); }
+    void ShowSecurityLevel(int level) { m_pageHost->ShowSecurityLevel(level); }
     // Whether every step of the start-up has run.
     bool startupComplete() const { return m_startupFinished; }
     // The main-window settings as read by the last settings load.
@@ -130,19 +124,19 @@ public:
     // The side panel with its splitter, and find and highlight on the page.
     SidePanel& pnlSide() const { return *m_side; }
     SideSplitter& dfsSplitter() const { return *m_splitter; }
-    FindOnPage& findOnPage() const { return *m_find; }
+    FindOnPage& findOnPage() const { return m_searching->find(); }
     // The web search: the search bar, the search panel (for the side column) and the keywords.
-    SearchBar* tbtSearchBar() const { return m_searchBar; }
-    SearchPanel* pnlSearch() const { return m_searchPanel; }
-    SearchKeywords& searchKeywords() const { return *m_keywords; }
-    WebSearch& webSearch() const { return *m_search; }
+    SearchBar* tbtSearchBar() const { return m_searching->bar(); }
+    SearchPanel* pnlSearch() const { return m_searching->panel(); }
+    SearchKeywords& searchKeywords() const { return m_searching->keywords(); }
+    WebSearch& webSearch() const { return m_searching->search(); }
     // What find and highlight on the page look for: the search bar's keywords.
     QString searchKeywordText() const;
     // The favorites: their panel for the side panel, the Favorites menu and the links bar.
     Favorites& favorites() const { return *m_favorites; }
     // The browsing history and its panel, which the side panel shows as its history section.
-    UrlHistory& urlHistory() const { return *m_urlHistory; }
-    HistoryPanel* historyPanel() const { return m_historyPanel; }
+    UrlHistory& urlHistory() const { return m_history->store(); }
+    HistoryPanel* historyPanel() const { return m_history->panel(); }
     PageGroups& groups() const { return *m_groups; }
     ProxyMenu& proxyMenu() const { return *m_proxy; }
     PrivacyCleaner& privacy() const { return *m_privacy; }
@@ -153,9 +147,9 @@ public:
     // The skins: the themes, the docks' pictures and the colour of the bars' texts.
     Skins& skins() const { return *m_skins; }
     // Mail and the page's markup (source view, HTML editors).
-    MailClient& mail() const { return *m_mail; }
-    HtmlEditors& htmlEditors() const { return *m_htmlEditors; }
-    PageCopies& pageCopies() const { return *m_copies; }
+    MailClient& mail() const { return m_mailAndDialogs->mail(); }
+    HtmlEditors& htmlEditors() const { return m_mailAndDialogs->htmlEditors(); }
+    PageCopies& pageCopies() const { return m_mailAndDialogs->pageCopies(); }
 
     // The options dialog, opened on a category; the one open, while it is.
     void openOptions(int category);
@@ -207,11 +201,11 @@ private:
     void UseSystemFont();
     void LoadSettings();
     void createOptionsHost();
-    // Mail, the editors and the small dialogs.
-    void createMailAndDialogs();
 
     AppContext& m_ctx;
     CommandTable* m_commands = nullptr;
+    // What the pages show in the main window; made before them.
+    std::unique_ptr<PageWindowHost> m_pageHost;
     PageManager* m_pages = nullptr;
     WindowTray* m_tray = nullptr;
     WindowPlacement* m_placement = nullptr;
@@ -237,19 +231,13 @@ private:
     StatusBar* m_status = nullptr;
     SideSplitter* m_splitter = nullptr;
     SidePanel* m_side = nullptr;
-    FindOnPage* m_find = nullptr;
     PageGroups* m_groups = nullptr;
     QMdiArea* m_mdi = nullptr;
-    // The web search
-    SearchKeywords* m_keywords = nullptr;
-    SearchBar* m_searchBar = nullptr;
-    SearchPanel* m_searchPanel = nullptr;
-    WebSearch* m_search = nullptr;
+    // The web search and find on the page.
+    std::unique_ptr<WindowSearch> m_searching;
     // The favorites (their panel is placed in the side panel).
     Favorites* m_favorites = nullptr;
-    UrlHistory* m_urlHistory = nullptr;
-    HistoryRecorder* m_historyRecorder = nullptr;
-    HistoryPanel* m_historyPanel = nullptr;
+    std::unique_ptr<BrowsingHistory> m_history;
     ProxyMenu* m_proxy = nullptr;
     PrivacyCleaner* m_privacy = nullptr;
     ContentSwitches* m_content = nullptr;
@@ -257,10 +245,8 @@ private:
     EngineOptions* m_engineOptions = nullptr;
     // Skins
     Skins* m_skins = nullptr;
-    MailClient* m_mail = nullptr;
-    HtmlEditors* m_htmlEditors = nullptr;
-    PageCopies* m_copies = nullptr;
-    SmallDialogs* m_dialogs = nullptr;
+    // Mail, the HTML editors and the small dialogs.
+    std::unique_ptr<MailAndDialogs> m_mailAndDialogs;
     // The options dialog and what it reads of the window.
     OptionsDialogHost* m_optionsHost = nullptr;
     // Full screen and full desktop; the bars of other makers' toolbars.
