@@ -41,11 +41,35 @@ foreach(_size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${_desktop}/icons/${ORVEX_DESKTOP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
 
+# The manual page and the changelog compressed as Debian keeps them (gzip -9n: no name, no time,
+# so that two builds give the same package); the licence as the package's copyright file.
+set(_package ${PROJECT_SOURCE_DIR}/resources/package)
+set(_packed ${CMAKE_BINARY_DIR}/package-files)
+foreach(_file orvex.1 changelog)
+  add_custom_command(OUTPUT ${_packed}/${_file}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_packed}
+    COMMAND gzip -9n -c ${_package}/${_file} > ${_packed}/${_file}.gz
+    DEPENDS ${_package}/${_file} VERBATIM)
+  list(APPEND _packed_files ${_packed}/${_file}.gz)
+endforeach()
+add_custom_target(orvex_package_files ALL DEPENDS ${_packed_files})
+install(FILES ${_packed}/orvex.1.gz DESTINATION share/man/man1)
+install(FILES ${_packed}/changelog.gz ${_package}/copyright DESTINATION share/doc/orvex-browser)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvex-browser)
 set(CPACK_PACKAGE_VENDOR "The Orvex Browser developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Classic tabbed web browser")
-set(CPACK_PACKAGE_DESCRIPTION "Orvex Browser shows every web page in a tab of one window, with an address bar that completes what is typed, a search bar, favorites, history, page groups and a pop-up blocker.")
+# The package's long description, in lines that fit a terminal (lintian's limit is 80).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvex Browser shows every web page in a tab of one window and adds what a
+quick browser needs around the pages: an address bar that completes what is
+typed, a search bar, a side panel with favorites and history, page groups
+that open together and a list of recently closed pages.
+
+A pop-up blocker lets a page open a window only right after a click, the
+open pages come back after a crash, and one-click switches turn pictures,
+videos, sounds and scripts off. Pages are shown by Qt WebEngine.")
+
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://orvex-browser.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

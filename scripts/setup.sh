@@ -8,9 +8,9 @@ ORVEX_PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-tools-dev libgl-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   openssl fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   # Registering as the desktop's browser, installing and packaging, and their checks.
-  xdg-utils desktop-file-utils appstream dpkg-dev
+  xdg-utils desktop-file-utils appstream dpkg-dev file lintian
 )
 
 orvex_install_missing() {

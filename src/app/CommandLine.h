@@ -7,6 +7,8 @@
 // Arguments after the program's own path (argv[1] onwards).
 struct CommandLine {
     QStringList parameters;
+    // The command line began with "--": no parameter is a switch.
+    bool switchesEnded = false;
 
     static CommandLine fromArgv(int argc, char** argv);
 
@@ -17,6 +19,12 @@ struct CommandLine {
     bool isHomepageSwitch() const;
     // REGSERVER, UNREGSERVER, AUTOMATION or EMBEDDING, after "-" or "/", in any letter case.
     bool isServerSwitch() const;
-    // Exactly "--version": the program prints its name and version and ends.
-    bool isVersionSwitch() const { return parameters.size() == 1 && parameters.first() == QLatin1String("--version"); }
+
+    // What a first parameter of the form "--name" (or "-h") asks for. Such a parameter is never an
+    // address or a file ("--" alone ends the switches: what follows is opened as it is).
+    enum class Switch { None, Help, Version, Unknown };
+    Switch leadingSwitch() const;
 };
+
+// The usage the program prints for "--help", and to the standard error after an unknown switch.
+QString CommandLineUsage(const QString& programName);

@@ -136,10 +136,22 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
         return registry.writeString(RegistryKey::EngineMain, RegistryKey::StartPageValue, ctx.commandLine.parameters.at(1))
             ? 0 : 1;
     }
-    // The version is told without starting anything.
-    if (ctx.commandLine.isVersionSwitch()) {
+    // The help and the version are told without starting anything, even while another
+    // instance runs; a switch the program does not know is not taken for an address.
+    switch (ctx.commandLine.leadingSwitch()) {
+    case CommandLine::Switch::Help:
+        std::fputs(CommandLineUsage(QStringLiteral("orvex")).toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Switch::Version:
         std::printf("%s %s\n", kProductName, kVersionText);
         return 0;
+    case CommandLine::Switch::Unknown:
+        std::fprintf(stderr, "orvex: unknown option %s\n%s\nTry 'orvex --help' for more information.\n",
+                     ctx.commandLine.parameters.first().toLocal8Bit().constData(),
+                     CommandLineUsage(QStringLiteral("orvex")).section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
+        return 2;
+    case CommandLine::Switch::None:
+        break;
     }
     // The object-server switches need nothing of this program yet.
     if (ctx.commandLine.isServerSwitch())

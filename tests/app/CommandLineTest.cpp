@@ -39,6 +39,40 @@ TEST(CommandLine, ServerSwitchesAfterDashOrSlashInAnyCase)
         EXPECT_FALSE((CommandLine{{p}}.isServerSwitch())) << p;
 }
 
+TEST(CommandLine, LeadingSwitchesAreToldApartFromAddressesAndFiles)
+{
+    using S = CommandLine::Switch;
+    const struct {
+        QStringList parameters;
+        S expected;
+    } cases[] = {
+        {{}, S::None},
+        {{"--help"}, S::Help},
+        {{"-h"}, S::Help},
+        {{"--help", "http://x/"}, S::Help},
+        {{"--version"}, S::Version},
+        {{"--verbose"}, S::Unknown},
+        {{"--incognito", "http://x/"}, S::Unknown},
+        {{"http://x/", "--help"}, S::None},  // later words belong to the text
+        {{"-homepage", "http://x/"}, S::None},
+        {{"-REGSERVER"}, S::None},
+        {{"-"}, S::None},
+        {{"-notes.html"}, S::None},
+        {{"/home/user/page.html"}, S::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLine{c.parameters}.leadingSwitch(), c.expected) << c.parameters.join('|').toStdString();
+}
+
+TEST(CommandLine, DoubleDashEndsTheSwitchesAndIsNotPartOfTheText)
+{
+    char program[] = "orvex", dashes[] = "--", file[] = "--odd name.html", more[] = "x";
+    char* argv[] = {program, dashes, file, more};
+    const CommandLine line = CommandLine::fromArgv(4, argv);
+    EXPECT_EQ(line.leadingSwitch(), CommandLine::Switch::None);
+    EXPECT_EQ(line.text(), "--odd name.html x");
+}
+
 TEST(ProfileFolder, CreatedInTheDataFolderOrTheProgramFolderWhenItCannotBe)
 {
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -86,6 +87,64 @@ TEST(HandOver, HomepageSwitchSetsTheStartPageAndEndsEvenWhileAnotherRuns)
     EXPECT_EQ(runToEnd(home, {"later"}), 0);
     EXPECT_TRUE(first.waitForLine("OPEN:later", 10000));
     EXPECT_EQ(first.linesStartingWith("OPEN:"), QStringList{"later"});
+}
+
+namespace {
+struct Told {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+// A start with no display at all: no platform is chosen and there is no X server to reach.
+Told runWithoutDisplay(const ProgramHome& home, const QStringList& args)
+{
+    QProcessEnvironment env = home.environment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(OrvexBinary(), args);
+    Told told;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return told;
+    }
+    told.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    told.out = p.readAllStandardOutput();
+    told.err = p.readAllStandardError();
+    return told;
+}
+}  // namespace
+
+TEST(HandOver, HelpVersionAndUnknownSwitchesAnswerWithoutADisplayAndNeverReachTheRunningInstance)
+{
+    ProgramHome home;
+    for (int withInstance = 0; withInstance < 2; ++withInstance) {
+        std::unique_ptr<ProgramRun> first;
+        if (withInstance) {
+            first = std::make_unique<ProgramRun>(home, InstanceHostBinary(), QStringList{});
+            ASSERT_TRUE(first->waitForLine("READY"));
+        }
+        const Told help = runWithoutDisplay(home, {"--help"});
+        EXPECT_EQ(help.exitCode, 0) << help.err.constData();
+        EXPECT_TRUE(help.out.startsWith("Usage: orvex ")) << help.out.constData();
+        EXPECT_TRUE(help.out.contains("--version"));
+        const Told version = runWithoutDisplay(home, {"--version"});
+        EXPECT_EQ(version.exitCode, 0) << version.err.constData();
+        EXPECT_EQ(version.out, "Orvex Browser 8.02 build 001\n");
+        const Told unknown = runWithoutDisplay(home, {"--no-such-switch", "http://x/"});
+        EXPECT_EQ(unknown.exitCode, 2);
+        EXPECT_TRUE(unknown.out.isEmpty());
+        EXPECT_TRUE(unknown.err.contains("--no-such-switch")) << unknown.err.constData();
+        EXPECT_TRUE(unknown.err.contains("Usage: orvex ")) << unknown.err.constData();
+        if (first) {
+            // A later hand-over must arrive; a text from a switch would have come before it.
+            EXPECT_EQ(runToEnd(home, {"later"}), 0);
+            EXPECT_TRUE(first->waitForLine("OPEN:later", 10000));
+            EXPECT_EQ(first->linesStartingWith("OPEN:"), QStringList{"later"});
+        }
+    }
 }
 
 TEST(HandOver, KilledProgramKeepsTheLastFlushAndTheNextStartTakesOver)

@@ -72,7 +72,18 @@ for f in "${absent[@]}"; do
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
 [[ "$depends" == *libqt6webenginecore6* ]] || fail "the package's Depends lacks the engine: $depends"
+# What Debian's own checks say of the package: no error and no warning (lintian as root says so
+# first, which is not about the package).
+if command -v lintian >/dev/null; then
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+  if grep -E '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
+else
+  echo "lintian is not installed: the package's Debian checks are left out (scripts/setup.sh installs it)"
+fi
+[ "$(dpkg-deb -c "$deb" | awk '$6 ~ /usr\/share\/man\/man1\/orvex\.1\.gz$/' | wc -l)" -eq 1 ] ||
+  fail "the package holds no manual page"
 dpkg-deb -x "$deb" "$work/root"
+gzip -dc "$work/root/usr/share/man/man1/orvex.1.gz" | grep -q '^\.TH ORVEX 1' || fail "the manual page is not a manual page"
 runs "$work/root/usr/bin/orvex"
 
 [ "$failed" -eq 0 ] && echo "The package holds ${#expected[@]} files and its program runs: $(basename "$deb")"
