@@ -47,6 +47,14 @@ void setFrameless(QWidget& w, bool frameless)
         handle->setFlags(flags);
 }
 
+// Bars that come back over the page paint their whole area, so that the page does not show
+// through where the style leaves a bar's background to the window.
+void setOpaque(const ToolbarDock& dock, bool opaque)
+{
+    for (QToolBar* bar : dock.bars())
+        bar->setAutoFillBackground(opaque);
+}
+
 }  // namespace
 
 FullScreen::FullScreen(Services services, QObject* parent) : QObject(parent), m_s(std::move(services)) {}
@@ -144,13 +152,16 @@ void FullScreen::leave()
 
     if (m_s.stage)
         m_s.stage->setUnderDocks(false, false);
+    setOpaque(*m_s.top, false);
+    setOpaque(*m_s.bottom, false);
     m_s.top->setShown(true);
     m_s.bottom->setShown(true);
     if (!m_wasFrameless)
         setFrameless(w, false);
-    // A window minimised in the mode stays minimised; it comes back as the mode found it.
-    if (!(w.windowState() & Qt::WindowMinimized))
-        w.setWindowState((w.windowState() & ~kShownStates) | m_savedState);
+    // Back to the state the mode found, normal or maximised; a window minimised meanwhile stays
+    // minimised and comes back so. One that was minimised when the mode came on is left alone.
+    if (!(m_savedState & Qt::WindowMinimized))
+        w.setWindowState((w.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | m_savedState);
     if (QLayout* layout = w.layout())
         layout->activate();
     if (m_s.placement)
@@ -162,6 +173,8 @@ void FullScreen::leave()
 
 void FullScreen::applyDocks()
 {
+    setOpaque(*m_s.top, m_topAutoHides);
+    setOpaque(*m_s.bottom, m_bottomAutoHides);
     m_s.top->setShown(!m_topAutoHides);
     m_s.bottom->setShown(!m_bottomAutoHides);
     if (m_s.stage)
