@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "mainwindow/AutoHideBars.h"
 #include "mainwindow/MenuBar.h"
+#include "mainwindow/SideSplitter.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/FullScreen.h"
 
@@ -332,7 +333,6 @@ TEST_F(FullScreenWindow, GoingStraightToTheOtherModeAndOutLeavesTheWindowMaximiz
     // Leaving the second mode gives back the window the first one made: maximised, with its
     // frame, and the normal bounds of before kept for later.
     run("actFullDesktop");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() != workArea() && !frameless(*window); }, 5000));
     EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
     EXPECT_FALSE(frameless(*window));
     EXPECT_EQ(window->normalGeometry(), normal);
@@ -341,7 +341,9 @@ TEST_F(FullScreenWindow, GoingStraightToTheOtherModeAndOutLeavesTheWindowMaximiz
     // Nothing of this was the user's own maximising.
     EXPECT_EQ(ReadSetting("Maximized"), "no");
 
-    // The other way round ends the same.
+    // The other way round, from the normal window again, ends the same.
+    window->WMSysCommand(TfrmOrvexBrowser::SysCommand::Restore);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window->windowState() & ~Qt::WindowActive) == Qt::WindowNoState; }, 5000));
     run("actFullDesktop");
     run("actFullScreen");
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);

@@ -64,11 +64,11 @@ public:
         if (!m_xvfb.waitForStarted(kWait))
             return;
         QByteArray number;
-        QTest::qWaitFor([&] {
+        const bool told = QTest::qWaitFor([&] {
             number += m_xvfb.readAllStandardOutput();
             return number.contains('\n') || m_xvfb.state() == QProcess::NotRunning;
         }, kWait);
-        if (!number.contains('\n'))
+        if (!told || !number.contains('\n'))
             return;
         m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
