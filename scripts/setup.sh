@@ -11,6 +11,8 @@ ORVEX_PACKAGES=(
   clang libclang-rt-dev
   # Registering as the desktop's browser, installing and packaging, and their checks.
   xdg-utils desktop-file-utils appstream dpkg-dev file lintian
+  # The window's placement and full screen, judged under a window manager on a virtual display.
+  xvfb openbox x11-utils
 )
 
 orvex_install_missing() {

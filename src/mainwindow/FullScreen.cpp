@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/SettingsStore.h"
 #include "mainwindow/AutoHideBars.h"
+#include "mainwindow/PageStage.h"
 #include "mainwindow/ToolbarDock.h"
 #include "mainwindow/WindowPlacement.h"
 
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 constexpr Qt::WindowStates kShownStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -29,6 +31,28 @@ QString keyOf(FullScreen::Mode mode)
 FullScreen::Mode otherOf(FullScreen::Mode mode)
 {
     return mode == FullScreen::Mode::Screen ? FullScreen::Mode::Desktop : FullScreen::Mode::Screen;
+}
+
+// The caption and the frame go or come back on the window as it stands. Changing the flags the
+// widget's way hides a shown window and maps it again; a window manager that is still taking the
+// first map then loses the state asked for with it, or leaves the window unmapped.
+void setFrameless(QWidget& w, bool frameless)
+{
+    Qt::WindowFlags flags = w.windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint) == frameless)
+        return;
+    flags.setFlag(Qt::FramelessWindowHint, frameless);
+    w.overrideWindowFlags(flags);
+    if (QWindow* handle = w.windowHandle())
+        handle->setFlags(flags);
+}
+
+// Bars that come back over the page paint their whole area, so that the page does not show
+// through where the style leaves a bar's background to the window.
+void setOpaque(const ToolbarDock& dock, bool opaque)
+{
+    for (QToolBar* bar : dock.bars())
+        bar->setAutoFillBackground(opaque);
 }
 
 }  // namespace
@@ -90,33 +114,33 @@ void FullScreen::enter(Mode mode)
 {
     QMainWindow& w = *m_s.window;
     if (m_mode == Mode::Off) {
-        // Going from one mode straight to the other keeps what the window was before the first.
         m_savedState = w.windowState() & kShownStates;
-        m_savedGeometry = m_savedState == Qt::WindowNoState ? w.geometry() : w.normalGeometry();
         m_wasFrameless = w.windowFlags().testFlag(Qt::FramelessWindowHint);
         if (m_s.placement)
             m_s.placement->holdForDisplayMode(true);
         qApp->installEventFilter(this);
+    } else {
+        // Straight from the other mode: the window that mode made, maximised, is the one the
+        // new mode gives back.
+        m_savedState = Qt::WindowMaximized;
     }
     m_mode = mode;
     m_topAutoHides = m_s.autoHideTop && m_s.autoHideTop();
     m_bottomAutoHides = m_s.autoHideBottom && m_s.autoHideBottom();
 
-    // Changing the frame hides the window: the state is set while it is hidden, so that it
-    // shows once, in its new place. The platform gives a full-screen window the whole of the
-    // monitor it is on, above the panels, and a maximised one without frame that monitor's
-    // work area; both keep the window's normal bounds for its return.
-    const bool visible = w.isVisible();
-    if (!w.windowFlags().testFlag(Qt::FramelessWindowHint))
-        w.setWindowFlag(Qt::FramelessWindowHint, true);
+    // The window keeps its place on screen: no hiding and showing again. The platform gives a
+    // full-screen window the whole monitor it is on, above the panels, and a maximised one
+    // without frame that monitor's work area; both keep the window's normal bounds for its
+    // return. Before the window is first shown, both only take effect as it is mapped.
+    setFrameless(w, true);
     w.setWindowState((w.windowState() & ~kShownStates)
                      | (mode == Mode::Screen ? Qt::WindowFullScreen : Qt::WindowMaximized));
     applyDocks();
-    if (visible && !w.isVisible())
-        w.show();
     WriteSetting(keyOf(mode), "yes");
-    w.raise();
-    w.activateWindow();
+    if (w.isVisible()) {
+        w.raise();
+        w.activateWindow();
+    }
 }
 
 void FullScreen::leave()
@@ -126,20 +150,20 @@ void FullScreen::leave()
     m_mode = Mode::Off;
     qApp->removeEventFilter(this);
 
-    // As on entering, the window is changed while hidden, straight to its former state: a
-    // normal window gets its bounds back, a maximised one keeps its normal bounds for later.
-    const bool visible = w.isVisible();
-    if (!m_wasFrameless)
-        w.setWindowFlag(Qt::FramelessWindowHint, false);
-    if (visible)
-        w.hide();
+    if (m_s.stage)
+        m_s.stage->setUnderDocks(false, false);
+    setOpaque(*m_s.top, false);
+    setOpaque(*m_s.bottom, false);
     m_s.top->setShown(true);
     m_s.bottom->setShown(true);
-    w.setWindowState((w.windowState() & ~kShownStates) | m_savedState);
-    if (m_savedState == Qt::WindowNoState && m_savedGeometry.isValid())
-        w.setGeometry(m_savedGeometry);
-    if (visible && !w.isVisible())
-        w.show();
+    if (!m_wasFrameless)
+        setFrameless(w, false);
+    // Back to the state the mode found, normal or maximised; a window minimised meanwhile stays
+    // minimised and comes back so. One that was minimised when the mode came on is left alone.
+    if (!(m_savedState & Qt::WindowMinimized))
+        w.setWindowState((w.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | m_savedState);
+    if (QLayout* layout = w.layout())
+        layout->activate();
     if (m_s.placement)
         m_s.placement->holdForDisplayMode(false);
     // Activated again, the window gives the focus back to the widget that had it.
@@ -149,8 +173,12 @@ void FullScreen::leave()
 
 void FullScreen::applyDocks()
 {
+    setOpaque(*m_s.top, m_topAutoHides);
+    setOpaque(*m_s.bottom, m_bottomAutoHides);
     m_s.top->setShown(!m_topAutoHides);
     m_s.bottom->setShown(!m_bottomAutoHides);
+    if (m_s.stage)
+        m_s.stage->setUnderDocks(m_topAutoHides, m_bottomAutoHides);
     if (QLayout* layout = m_s.window->layout())
         layout->activate();
 }

@@ -1,8 +1,9 @@
 // Full screen and full desktop. Full screen makes the main window cover the whole monitor it is
 // on, full desktop the monitor's work area (the taskbar stays), both without caption and frame;
 // at most one of the two is on. In either mode the top and the bottom dock may hide themselves
-// and come back while the pointer is at the window's edge. Leaving gives the window back the
-// state and the bounds it had before the first mode.
+// and come back over the page while the pointer is at the window's edge. Leaving gives the
+// window back the state it had before the mode; going straight from one mode to the other and
+// out leaves it maximised.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class CommandTable;
+class PageStage;
 class QMainWindow;
 class QMouseEvent;
 class ToolbarDock;
@@ -28,6 +30,7 @@ public:
         ToolbarDock* bottom = nullptr;
         CommandTable* commands = nullptr;
         WindowPlacement* placement = nullptr;  // none records nothing of the window anyway
+        PageStage* stage = nullptr;            // without one the bars push the page aside
         std::function<bool()> shuttingDown;
         // AutoHideTop and AutoHideBottom as the last settings load read them.
         std::function<bool()> autoHideTop;
@@ -41,8 +44,8 @@ public:
 
     // actFullScreen and actFullDesktop: each switches its mode on when it is now checked, else off.
     void registerCommands();
-    // At start: the mode FullScreen or FullDesktop names is switched on; without one, both docks
-    // are shown.
+    // At start, before the window is first shown: the mode FullScreen or FullDesktop names is
+    // switched on, so that the window appears in it; without one, both docks are shown.
     void RestoreAtStartup();
 
     Mode mode() const { return m_mode; }
@@ -64,9 +67,8 @@ private:
 
     Services m_s;
     Mode m_mode = Mode::Off;
-    // How the window stood before the first mode: restored when the last one goes.
+    // How the window stood when the mode came on: restored when it goes.
     Qt::WindowStates m_savedState = Qt::WindowNoState;
-    QRect m_savedGeometry;
     bool m_wasFrameless = false;
     // Whether each dock hides itself in the mode on now, taken when it was switched on.
     bool m_topAutoHides = false;

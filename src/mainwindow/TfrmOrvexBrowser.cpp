@@ -34,6 +34,7 @@
 #include "mainwindow/MenuBar.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/OptionsDialogHost.h"
+#include "mainwindow/PageStage.h"
 #include "mainwindow/PrivacyCleaners.h"
 #include "mainwindow/SmallDialogs.h"
 #include "mainwindow/SidePanel.h"
@@ -145,7 +146,8 @@ void TfrmOrvexBrowser::createLayout()
     m_mdi->setObjectName("MDIClient");
     m_mdi->viewport()->installEventFilter(this);
     m_splitter = new SideSplitter(m_side, m_mdi, this);
-    setCentralWidget(m_splitter);
+    // The page area lies in the room the docks leave, or under them in full screen.
+    m_pageStage = new PageStage(*this, *m_splitter);
 
     m_address = new AddressBar(this);
 
@@ -246,6 +248,7 @@ void TfrmOrvexBrowser::createCommands()
     fullScreen.bottom = &m_bottom;
     fullScreen.commands = m_commands;
     fullScreen.placement = m_placement;
+    fullScreen.stage = m_pageStage;
     fullScreen.shuttingDown = [this] { return m_shuttingDown; };
     fullScreen.autoHideTop = [this] { return m_options.autoHideTop; };
     fullScreen.autoHideBottom = [this] { return m_options.autoHideBottom; };
@@ -559,9 +562,12 @@ void TfrmOrvexBrowser::TimerInitTimer()
     // between them. A window closed while starting runs no further step.
     StepsInTurns::start(this, {
         [this] { m_places->setLocked(ReadBool("LockToolbars")); },
-        [this] { show(); },
-        // The mode of the last run, or both docks.
-        [this] { m_fullScreen->RestoreAtStartup(); },
+        // The mode of the last run, or both docks. The mode is set before the window first
+        // shows, so that the window manager maps the window in it at once.
+        [this] {
+            m_fullScreen->RestoreAtStartup();
+            show();
+        },
         // The bars take their places again at the width the window is shown with.
         [this] { m_places->applyRestoredPlaces(); },
         // The first pages start loading before anything the user does not see yet is built or

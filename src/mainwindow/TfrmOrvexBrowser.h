@@ -42,6 +42,7 @@ class WindowTray;
 class HandOver;
 class SidePanel;
 class SideSplitter;
+class PageStage;
 class FindOnPage;
 // The web search
 class SearchBar;
@@ -230,6 +231,7 @@ private:
     QMenu* m_barMenu = nullptr;
     StatusBar* m_status = nullptr;
     SideSplitter* m_splitter = nullptr;
+    PageStage* m_pageStage = nullptr;
     SidePanel* m_side = nullptr;
     PageGroups* m_groups = nullptr;
     QMdiArea* m_mdi = nullptr;

@@ -40,6 +40,10 @@ void WindowPlacement::RestoreStoredBounds()
     m_window.resize(bounds.width, bounds.height);
     m_window.move(bounds.left, bounds.top);
     m_normalGeometry = bounds.rect();
+    // The platform window is made here, in the normal state, so that it keeps these as its
+    // normal bounds however it first shows (maximised, full screen): a platform without a
+    // window manager has no others to give back when the window leaves that state.
+    m_window.winId();
 
     if (ReadBool(Key::Maximized)) {
         m_lastState = Qt::WindowMaximized;  // the stored state, not a change by the user

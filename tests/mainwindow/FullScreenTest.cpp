@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "mainwindow/AutoHideBars.h"
 #include "mainwindow/MenuBar.h"
+#include "mainwindow/SideSplitter.h"
 #include "mainwindow/StatusBar.h"
 #include "mainwindow/FullScreen.h"
 
@@ -189,7 +190,9 @@ TEST(AutoHideRule, APdfPageHasTheExtensionAfterItsFifthCharacter)
 class FullScreenWindow : public Input {
 protected:
     void run(const char* command) { window->commands()[command]->trigger(); }
+    // The room the docks leave, and the page area itself.
     QWidget* pageArea() const { return window->centralWidget(); }
+    QWidget& pages() const { return window->dfsSplitter(); }
     // The window comes back after a mode changed its frame. The offscreen platform keeps the
     // window as its focus window through the hide and show, so the widgets never hear that it is
     // active again: the test tells them, as a window manager would.
@@ -313,10 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"DesktopFromMaximizedByF12", "yes", "actFullDesktop", Way::FunctionKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FullScreenWindow, GoingStraightToTheOtherModeAndOutRestoresTheWindowOfBeforeTheFirst)
+TEST_F(FullScreenWindow, GoingStraightToTheOtherModeAndOutLeavesTheWindowMaximized)
 {
-    open(1, "Maximized=no\r\n");
-    const WindowLook before = lookOf(*window);
+    open(1, "Maximized=no\r\nLeft=60\r\nTop=70\r\nWidth=700\r\nHeight=500\r\n");
+    const QRect normal = window->geometry();
     run("actFullScreen");
     run("actFullDesktop");
     window->commands().runUpdates();
@@ -327,13 +330,28 @@ TEST_F(FullScreenWindow, GoingStraightToTheOtherModeAndOutRestoresTheWindowOfBef
     EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == workArea(); }, 5000));
 
+    // Leaving the second mode gives back the window the first one made: maximised, with its
+    // frame, and the normal bounds of before kept for later.
+    run("actFullDesktop");
+    EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
+    EXPECT_FALSE(frameless(*window));
+    EXPECT_EQ(window->normalGeometry(), normal);
+    EXPECT_EQ(ReadSetting("FullScreen"), "no");
+    EXPECT_EQ(ReadSetting("FullDesktop"), "no");
+    // Nothing of this was the user's own maximising.
+    EXPECT_EQ(ReadSetting("Maximized"), "no");
+
+    // The other way round, from the normal window again, ends the same.
+    window->WMSysCommand(TfrmOrvexBrowser::SysCommand::Restore);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window->windowState() & ~Qt::WindowActive) == Qt::WindowNoState; }, 5000));
+    run("actFullDesktop");
     run("actFullScreen");
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
     EXPECT_EQ(ReadSetting("FullDesktop"), "no");
     run("actFullScreen");
-    waitForLook(before);
-    EXPECT_EQ(lookOf(*window), before);
-    EXPECT_EQ(ReadSetting("FullScreen"), "no");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() != screen(); }, 5000));
+    EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowMaximized);
+    EXPECT_FALSE(frameless(*window));
 }
 
 TEST_F(FullScreenWindow, ThePointerAtAnEdgeBringsThatDocksBarsAndTakesThemAwayPastTheirEdge)
@@ -349,6 +367,11 @@ TEST_F(FullScreenWindow, ThePointerAtAnEdgeBringsThatDocksBarsAndTakesThemAwayPa
     EXPECT_TRUE(window->tbtAddressBar()->isVisible());
     const int barsEnd = pageArea()->geometry().top();
     EXPECT_GT(barsEnd, 20);
+    // The bars lie over the page, which keeps the whole window: the pointer meets the bars.
+    EXPECT_EQ(pages().geometry(), window->rect());
+    QWidget* hit = window->childAt(QPoint(window->width() / 2, barsEnd - 5));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FALSE(&pages() == hit || pages().isAncestorOf(hit)) << hit->metaObject()->className();
     // Over the bars, and over the page up to their edge, they stay.
     pointerAt(barsEnd - 5);
     pointerAt(barsEnd);
@@ -361,17 +384,23 @@ TEST_F(FullScreenWindow, ThePointerAtAnEdgeBringsThatDocksBarsAndTakesThemAwayPa
     ASSERT_TRUE(window->tbtStatus()->isVisible());
     const int bottomStart = pageArea()->geometry().bottom() + 1;
     EXPECT_LT(bottomStart, h - 10);
+    EXPECT_EQ(pages().geometry(), window->rect());
+    hit = window->childAt(QPoint(window->width() / 2, h - 3));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FALSE(&pages() == hit || pages().isAncestorOf(hit)) << hit->metaObject()->className();
     pointerAt(bottomStart + 2);
     EXPECT_TRUE(window->tbtStatus()->isVisible());
     pointerAt(bottomStart - 20);
     EXPECT_FALSE(window->tbtStatus()->isVisible());
     EXPECT_EQ(pageArea()->geometry(), window->rect());
 
-    // Out of the mode the pointer moves nothing.
+    // Out of the mode the pointer moves nothing, and the page lies between the bars again.
     run("actFullScreen");
     pointerAt(h / 2);
     EXPECT_TRUE(window->tbdTop().isShown());
     EXPECT_TRUE(window->tbtStatus()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages().geometry() == pageArea()->geometry(); }, 5000));
+    EXPECT_GT(pages().geometry().top(), 20);
 }
 
 TEST_F(FullScreenWindow, TheAddressListDroppedDownKeepsTheTopBars)
@@ -400,6 +429,9 @@ TEST_F(FullScreenWindow, ADockThatDoesNotHideItselfStaysAndThePointerLeavesIt)
     EXPECT_TRUE(window->tbdTop().isShown());
     EXPECT_FALSE(window->tbtStatus()->isVisible());
     EXPECT_GT(pageArea()->geometry().top(), 0);
+    // The page starts below the docked top bars and reaches under the bottom ones.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages().geometry().top() == pageArea()->geometry().top(); }, 5000));
+    EXPECT_EQ(pages().geometry().bottom(), window->height() - 1);
     pointerAt(window->height() - 1);
     EXPECT_TRUE(window->tbtStatus()->isVisible());
     pointerAt(window->height() / 2);

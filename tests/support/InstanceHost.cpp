@@ -10,7 +10,8 @@
 // the active first, separated by spaces; "TITLES" prints "TITLES:" with their window titles in
 // the same order, separated by tabs. A modal dialog that opens prints
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
-// exit dialog's choice (0 ask, 1 save, 2 exit directly). With ORVEX_HOST_ANSWER=yes or no every
+// exit dialog's choice (0 ask, 1 save, 2 exit directly). "WINID" prints "WINID:<id>" with the
+// main window's native window, "KEY <F11|F12|ESC>" presses that key where the focus is. With ORVEX_HOST_ANSWER=yes or no every
 // message box is answered so at once. What the start tells the user about the instance is
 // printed as "NOTICE:<text>" instead of shown. The start-up opens the tips and the donation
 // reminder only with ORVEX_HOST_STARTUP_WINDOWS=1. A first instance prints "LISTENING" once later
@@ -34,6 +35,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -101,6 +103,13 @@ void runCommand(TfrmOrvexBrowser& window, const QString& command)
         for (TfrmPage* page : pages.pagesInZOrder())
             titles << page->windowTitle();
         say("TITLES:" + titles.join('\t'));
+    } else if (word == "WINID") {
+        say("WINID:" + QString::number(window.winId()));
+    } else if (word == "KEY") {
+        const Qt::Key key = rest == "F11" ? Qt::Key_F11 : rest == "F12" ? Qt::Key_F12 : Qt::Key_Escape;
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, key);
+        say("KEYED:" + rest);
     } else if (word == "ANSWER") {
         if (QWidget* dialog = QApplication::activeModalWidget())
             answer(dialog, command.section(' ', 1, 1), command.section(' ', 2, 2).isEmpty()
