@@ -52,6 +52,12 @@ void PopupBlocker::playSoundFile(const QString& file)
 void PopupBlocker::setSoundFile(const QString& file)
 {
     m_soundFile = file;
+    if (m_player)
+        WavPlayer();
+}
+
+QSoundEffect* PopupBlocker::WavPlayer()
+{
     if (!m_player) {
         m_player = new QSoundEffect(this);
         m_player->setObjectName("WavPlayer");
@@ -60,6 +66,7 @@ void PopupBlocker::setSoundFile(const QString& file)
     const QUrl source = QFileInfo::exists(m_soundFile) ? QUrl::fromLocalFile(m_soundFile) : QUrl();
     if (m_player->source() != source)
         m_player->setSource(source);
+    return m_player;
 }
 
 void PopupBlocker::registerCommands(CommandTable& commands)
@@ -136,8 +143,11 @@ void PopupBlocker::refuse()
 void PopupBlocker::playRefusalSound()
 {
     // No file or no audio device: the player stays silent.
-    if (m_player && !m_player->source().isEmpty())
-        m_player->play();
+    if (!QFileInfo::exists(m_soundFile))
+        return;
+    // A player made just now plays once the file is loaded.
+    if (QSoundEffect* player = WavPlayer(); !player->source().isEmpty())
+        player->play();
 }
 
 void PopupBlocker::StopSound()

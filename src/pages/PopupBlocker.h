@@ -70,7 +70,10 @@ public:
     bool playSound() const { return m_playSound; }
     QString soundFile() const { return m_soundFile; }
     int flashStep() const { return m_flashStep; }
-    QSoundEffect* WavPlayer() const { return m_player; }
+    // The player with the current file, made on first use: the sound system is set up only when
+    // a sound is played (a start that plays nothing leaves it alone).
+    QSoundEffect* WavPlayer();
+    bool hasWavPlayer() const { return m_player != nullptr; }
     // How a refusal sounds; tests listen here instead of on a speaker.
     void setSoundOutput(std::function<void()> play) { m_play = std::move(play); }
     void StopSound();

@@ -147,6 +147,18 @@ TEST(HandOver, HelpVersionAndUnknownSwitchesAnswerWithoutADisplayAndNeverReachTh
     }
 }
 
+TEST(HandOver, AStartThatPlaysNothingLeavesTheSoundSystemAlone)
+{
+    ProgramHome home;
+    ProgramRun run(home, InstanceHostBinary(), {});
+    ASSERT_TRUE(run.waitForLine("READY"));
+    run.send("EXIT");
+    ASSERT_TRUE(run.waitForExit());
+    const QByteArray err = run.process().readAllStandardError();
+    for (const char* word : {"PulseAudio", "pa_context", "audio device", "ALSA"})
+        EXPECT_FALSE(err.contains(word)) << word << " in:\n" << err.constData();
+}
+
 TEST(HandOver, KilledProgramKeepsTheLastFlushAndTheNextStartTakesOver)
 {
     ProgramHome home;

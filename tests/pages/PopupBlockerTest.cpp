@@ -346,6 +346,8 @@ TEST_F(Popups, ShippedSoundLoadsAndAMissingOneStaysSilent)
     QDir().mkpath(ctx.programFolder);
     ASSERT_TRUE(QFile::copy(shipped, ctx.programFolder + "kpp.wav"));
     open();
+    // The sound system is left alone until a sound is wanted.
+    EXPECT_FALSE(window->popupBlocker().hasWavPlayer());
     QSoundEffect* player = window->popupBlocker().WavPlayer();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->source(), QUrl::fromLocalFile(ctx.programFolder + "kpp.wav"));
