@@ -590,18 +590,20 @@ TEST_F(FavoritesTree, ImportedEntriesFollowTheFavoritesThatWereThere)
     ASSERT_EQ(namesOf(top()), (QStringList{"b", "Sub", "a"})) << namesOf(top()).join(",").toStdString();
     const QString file = profile.root() + "/some.html";
     WriteFileBytes(file, "<DL><DT><A HREF=\"http://zed/\">Zed</A><DT><A HREF=\"place:sort=8\">Most Visited</A>"
-                         "<DT><H3>Sub</H3><DL><DT><A HREF=\"http://y/\">y</A></DL>"
+                         "<DT><H3>Sub</H3><DL><DT><A HREF=\"http://a1/\">a1</A><DT><A HREF=\"http://a0/\">a0</A></DL>"
                          "<DT><A HREF=\"http://alpha/\">Alpha</A><DT><A HREF=\"place:type=6\">Tags</A></DL>");
     ASSERT_TRUE(favorites->ImportBookmarkFile(file));
     EXPECT_EQ(prompts.notices.back(),
-              "3 favorite(s) were imported. 2 saved search(es) of the other browser were left out.");
+              "4 favorite(s) were imported. 2 saved search(es) of the other browser were left out.");
     EXPECT_EQ(namesOf(top()), (QStringList{"b", "Sub", "a", "Zed", "Alpha"}));
-    EXPECT_EQ(namesOf(listed(child(top(), "Sub"))), (QStringList{"w", "x", "y"}));
+    // A folder without a saved order: what was there first, in the name order, though the
+    // imported names come before them by name.
+    EXPECT_EQ(namesOf(listed(child(top(), "Sub"))), (QStringList{"w", "x", "a1", "a0"}));
     // The same after a restart.
     favorites.reset();
     make();
     EXPECT_EQ(namesOf(top()), (QStringList{"b", "Sub", "a", "Zed", "Alpha"}));
-    EXPECT_EQ(namesOf(listed(child(top(), "Sub"))), (QStringList{"w", "x", "y"}));
+    EXPECT_EQ(namesOf(listed(child(top(), "Sub"))), (QStringList{"w", "x", "a1", "a0"}));
 }
 
 TEST_F(FavoritesTree, HostileEntriesAreListedAndNothingLoops)
