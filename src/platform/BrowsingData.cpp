@@ -153,8 +153,6 @@ public:
         if (m_current.isEmpty())
             next();
     }
-    bool busy() const { return !m_current.isEmpty(); }
-
 private:
     void next()
     {
@@ -227,11 +225,6 @@ bool EngineBrowsingData::RemoveClearedSiteData(const QString& storageFolder)
     if (removed)
         QFile::remove(mark);
     return removed;
-}
-
-bool EngineBrowsingData::sweeping() const
-{
-    return m_sweep && m_sweep->busy();
 }
 
 bool EngineBrowsingData::clearCookies()

@@ -62,9 +62,6 @@ public:
     // runs on it. False when some of it could not be removed (the mark stays).
     static bool RemoveClearedSiteData(const QString& storageFolder);
 
-    // The sites whose data the hidden page is still to clear (tests).
-    bool sweeping() const;
-
 private:
     QWebEngineProfile* m_profile;
     QString m_storageFolder;
