@@ -1,5 +1,6 @@
 // Bookmark HTML files: any text reads as a tree no deeper than the bound, every bookmark has an
-// address, and the file written from the tree reads back as the same tree.
+// address that is no saved search of the browser, and the file written from the tree reads back
+// as the same tree.
 #include "FuzzTargets.h"
 
 #include "platform/BookmarkFiles.h"
@@ -10,7 +11,8 @@ bool wellFormed(const BookmarkItem& item, int depth)
     if (depth > kMaxBookmarkDepth)
         return false;
     for (const BookmarkItem& child : item.children) {
-        if (child.folder ? !wellFormed(child, depth + 1) : child.url.isEmpty() || !child.children.empty())
+        if (child.folder ? !wellFormed(child, depth + 1)
+                         : child.url.isEmpty() || !child.children.empty() || IsBookmarkQuery(child.url))
             return false;
     }
     return true;

@@ -38,6 +38,8 @@ void FuzzDesktopEntry(QByteArrayView data);
 void FuzzVersionPage(QByteArrayView data);
 // Interface language files.
 void FuzzLanguageFile(QByteArrayView data);
+// The sites named in the engine's storage files (what sites stored there).
+void FuzzSiteOrigins(QByteArrayView data);
 
 // The line as the list readers take it once more: they read a BOM at the start of any line as a
 // BOM, not as part of the line, so a line that starts with U+FEFF loses it when read again.

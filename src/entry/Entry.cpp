@@ -172,6 +172,12 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ConfigureEngineSandbox();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     RegisterScriptDialogSchemes();
+    // Site data the user cleared goes from the disk while no engine holds it: before the engine
+    // starts (below), and here, after the engine has ended with the application.
+    struct SiteDataRemoval {
+        QString storageFolder;
+        ~SiteDataRemoval() { EngineBrowsingData::RemoveClearedSiteData(storageFolder); }
+    } siteDataRemoval;
     BrowserApplication app(argc, argv);
     // Files that cannot be read or saved are said on the standard error and in the main window.
     FileProblemNotices fileProblems;
@@ -227,6 +233,8 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
 
     // Every page's engine on one persistent profile in the profile folder; home is the engine's
     // start page, read each time so that a later "-homepage" applies at once.
+    siteDataRemoval.storageFolder = EngineProfile::StorageFolderOf(ctx.profileFolder);
+    EngineBrowsingData::RemoveClearedSiteData(siteDataRemoval.storageFolder);
     EngineProfile engineProfile(ctx.profileFolder);
     engineProfile.setHomePageSource([&registry] {
         const auto page = registry.readString(RegistryKey::EngineMain, RegistryKey::StartPageValue);

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "app/TextHelpers.h"
 #include "finding/FavoritesModel.h"
+#include "finding/BookmarkImportWriter.h"
 #include "finding/FavoritesMonitor.h"
 #include "platform/BookmarkFiles.h"
 #include "platform/FavoritesFolder.h"
@@ -12,17 +13,28 @@
 #include "platform/TextLines.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
 
+#include <thread>
 #include <vector>
 
-namespace {
-// A bookmark's address longer than this is no address people keep (and would be a huge file).
-constexpr qsizetype kMaxImportedUrl = 32 * 1024;
-}  // namespace
+struct BookmarkTransfer::Run {
+    // Told from the thread as the work goes on; 0 entries while the file is being read.
+    std::atomic_int done{0};
+    std::atomic_int total{0};
+    std::atomic_bool finished{false};
+    // Read by the window's thread only once `finished` is set.
+    bool read = true;
+    QString readError;
+    QStringList unread;  // stores of other browsers that could not be read, with the reason
+    BookmarkWriteResult written;
+};
 
 BookmarkTransfer::BookmarkTransfer(Services services, QObject* parent)
     : QObject(parent), m_services(services), m_model(*services.model)
@@ -40,134 +52,145 @@ void BookmarkTransfer::tell(const QString& text) const
         m_services.prompts->inform(m_services.window, text);
 }
 
-bool BookmarkTransfer::ImportBookmarks(const BookmarkItem& root, const QString& folderPath, int* added)
+void BookmarkTransfer::runImport(Run& run, const Work& work)
 {
-    int count = 0;
-    const bool state = m_services.monitor->pause();
-    // The folders are listed in a model of their own, which also writes their orders: what was
-    // there keeps its place, what is imported follows in the order of the import.
-    FavoritesModel scratch(favoritesPath());
-    QStringList touched;
-    struct Job {
-        const BookmarkItem* item;
-        QString path;
-    };
-    std::vector<Job> jobs{{&root, QDir::cleanPath(folderPath)}};
-    while (!jobs.empty()) {
-        const Job job = jobs.back();
-        jobs.pop_back();
-        if (!QFileInfo(job.path).isDir() && !MakeFavoritesFolder(job.path))
-            continue;
-        // The names and addresses already in the folder: the same favorite is not imported twice.
-        QHash<QString, QString> existing;
-        QSet<QString> folders;
-        for (const FavoriteEntry& entry : ListFavoritesFolder(job.path).entries) {
-            if (entry.folder)
-                folders.insert(entry.fileName);
-            else
-                existing.insert(entry.fileName, QString());
+    std::atomic_bool stop{false};
+    QProgressDialog dialog(tr("Importing favorites..."), tr("Cancel"), 0, 0, m_services.window);
+    dialog.setObjectName(QLatin1String(kProgressName));
+    dialog.setWindowTitle(tr("Import Favorites"));
+    // Nothing else may change the favorites meanwhile.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    QEventLoop loop;
+    // Cancel hides the dialog; the work stops at its next entry and takes away what it made.
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [&] { stop = true; });
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, &dialog, [&] {
+        if (run.finished) {
+            loop.quit();
+            return;
         }
-        QStringList order;
-        for (const BookmarkItem& item : job.item->children) {
-            if (item.folder) {
-                QString name = ValidFavoriteName(item.title);
-                if (name.isEmpty())
-                    name = tr("Imported Folder");
-                // A folder of the same name takes the bookmarks in; a file of that name does not.
-                if (!folders.contains(name))
-                    name = UniqueEntryName(job.path, name, QString());
-                if (!folders.contains(name) && MakeFavoritesFolder(job.path + QLatin1Char('/') + name)) {
-                    folders.insert(name);
-                    order << name;
-                }
-                if (folders.contains(name))
-                    jobs.push_back({&item, job.path + QLatin1Char('/') + name});
-                continue;
-            }
-            if (item.url.isEmpty() || item.url.size() > kMaxImportedUrl)
-                continue;
-            QString name = ValidFavoriteName(item.title);
-            if (name.isEmpty())
-                name = FavoriteNameOfAddress(item.url);
-            if (name.isEmpty())
-                name = tr("Favorite");
-            const QString plain = name + QStringLiteral(".url");
-            if (existing.contains(plain)) {
-                QString& known = existing[plain];
-                if (known.isNull())
-                    known = ReadFavoriteShortcut(job.path + QLatin1Char('/') + plain).url;
-                if (known == item.url.trimmed())
-                    continue;
-            }
-            const QString fileName = UniqueEntryName(job.path, name, QStringLiteral(".url"));
-            if (WriteNewInternetShortcut(job.path + QLatin1Char('/') + fileName, item.url)) {
-                existing.insert(fileName, item.url.trimmed());
-                order << fileName;
-                ++count;
-            }
-        }
-        if (order.isEmpty())
+        if (stop)
+            return;
+        const int total = run.total;
+        if (dialog.maximum() != total)
+            dialog.setMaximum(total);
+        if (total > 0)
+            dialog.setValue(std::min(int(run.done), total));
+    });
+    std::thread worker([&] {
+        work(run, stop);
+        run.finished = true;
+    });
+    dialog.show();
+    poll.start();
+    loop.exec();
+    // The loop also ends when the program quits: the work stops and takes away what it made.
+    if (!run.finished)
+        stop = true;
+    worker.join();
+    poll.stop();
+    dialog.hide();
+}
+
+void BookmarkTransfer::finishImport(const BookmarkWriteResult& written)
+{
+    // The folders' orders: what each showed before keeps its place, the imported entries
+    // follow in the order of the import.
+    for (const BookmarkWriteResult::Folder& folder : written.folders) {
+        if (folder.made.isEmpty())
             continue;
-        touched << job.path;
-        // The folder's order: what it showed before, then the imported entries as they came.
-        FavoriteNode* node = scratch.root();
-        const QString relative = QDir(favoritesPath()).relativeFilePath(job.path);
-        bool found = scratch.list(node);
-        if (relative != QLatin1String(".") && !relative.startsWith(QLatin1String(".."))) {
-            for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-                node = found ? scratch.findChild(node, part) : nullptr;
-                found = node && scratch.list(node);
-            }
-        } else if (relative.startsWith(QLatin1String(".."))) {
-            found = false;
-        }
-        if (!found)
-            continue;
-        const QSet<QString> imported(order.begin(), order.end());
-        int place = 0;
-        for (const auto& child : node->children)
-            if (!imported.contains(child->fileName))
-                ++place;
-        for (const QString& name : order)
-            if (FavoriteNode* child = scratch.findChild(node, name))
-                scratch.moveNode(child, node, place++);
-        scratch.saveOrder(node, false);
+        m_model.saveOrderOfPath(folder.path, m_model.shownOrder(folder.path, folder.before) + folder.made, false);
     }
     FlushSettings();
-    for (const QString& path : touched)
-        if (FavoriteNode* node = m_model.nodeForPath(path); node && node->loaded)
+    for (const BookmarkWriteResult::Folder& folder : written.folders)
+        if (FavoriteNode* node = m_model.nodeForPath(folder.path); node && node->loaded)
             m_model.refresh(node);
     if (FavoriteNode* root = m_model.root(); root->loaded)
         m_model.refresh(root);
+}
+
+QString BookmarkTransfer::summary(int added, int queries, int unwritten, const QString& error)
+{
+    QString text = tr("%n favorite(s) were imported.", nullptr, added);
+    if (queries > 0)
+        text += QLatin1Char(' ') + tr("%n saved search(es) of the other browser were left out.", nullptr, queries);
+    if (unwritten > 0)
+        text += QLatin1Char(' ') + tr("%n could not be written: %1.", nullptr, unwritten).arg(error);
+    return text;
+}
+
+bool BookmarkTransfer::ImportBookmarks(const BookmarkItem& root, const QString& folderPath, int* added)
+{
+    const bool state = m_services.monitor->pause();
+    Run run;
+    runImport(run, [&root, folderPath](Run& r, const std::atomic_bool& stop) {
+        r.total = CountBookmarkEntries(root);
+        r.written = WriteBookmarkTree(root, folderPath, stop, [&r](int done) { r.done = done; });
+    });
+    if (!run.written.stopped)
+        finishImport(run.written);
     m_services.monitor->resume(state);
     if (added)
-        *added = count;
-    return true;
+        *added = run.written.added;
+    return !run.written.stopped;
 }
+
+namespace {
+BookmarkRead readBookmarkFile(const QString& path)
+{
+    const FileReadResult file = ReadRegularFile(path, kMaxDataFileBytes);
+    if (file.status == FileStatus::TooLarge && QFileInfo(path).fileName() == QLatin1String("places.sqlite"))
+        return ReadFirefoxPlaces(path);
+    if (!file.ok())
+        return BookmarkRead{false, file.error, {}, 0};
+    if (file.bytes.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return ReadFirefoxPlaces(path);
+    if (file.bytes.trimmed().startsWith('{'))
+        return ParseChromiumBookmarks(file.bytes);
+    return ParseBookmarkHtml(file.bytes);
+}
+}  // namespace
 
 bool BookmarkTransfer::ImportBookmarkFile(const QString& path)
 {
-    BookmarkRead read;
-    const FileReadResult file = ReadRegularFile(path, kMaxDataFileBytes);
-    if (file.status == FileStatus::TooLarge && QFileInfo(path).fileName() == QLatin1String("places.sqlite")) {
-        read = ReadFirefoxPlaces(path);
-    } else if (!file.ok()) {
-        tell(UnreadableFileText(path, file.error));
-        return false;
-    } else if (file.bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
-        read = ReadFirefoxPlaces(path);
-    } else if (file.bytes.trimmed().startsWith('{')) {
-        read = ParseChromiumBookmarks(file.bytes);
-    } else {
-        read = ParseBookmarkHtml(file.bytes);
-    }
-    if (!read.ok) {
-        tell(MessageText("sBookmarksNotRead").arg(QDir::toNativeSeparators(path), read.error));
+    // A file that is no regular file is refused before anything is shown.
+    const FileReadResult probe = ReadRegularFile(path, 0);
+    if (probe.status != FileStatus::Ok && probe.status != FileStatus::TooLarge) {
+        tell(UnreadableFileText(path, probe.error));
         return false;
     }
-    int added = 0;
-    ImportBookmarks(read.root, favoritesPath(), &added);
-    tell(tr("%n favorite(s) were imported.", nullptr, added));
+    const bool state = m_services.monitor->pause();
+    Run run;
+    const QString target = favoritesPath();
+    runImport(run, [path, target](Run& r, const std::atomic_bool& stop) {
+        const BookmarkRead read = readBookmarkFile(path);
+        if (!read.ok) {
+            r.read = false;
+            r.readError = read.error;
+            return;
+        }
+        if (stop) {
+            r.written.stopped = true;
+            return;
+        }
+        r.total = CountBookmarkEntries(read.root);
+        r.written = WriteBookmarkTree(read.root, target, stop, [&r](int done) { r.done = done; });
+        r.written.queries += read.queries;
+    });
+    if (run.read && !run.written.stopped)
+        finishImport(run.written);
+    m_services.monitor->resume(state);
+    if (!run.read) {
+        tell(MessageText("sBookmarksNotRead").arg(QDir::toNativeSeparators(path), run.readError));
+        return false;
+    }
+    if (run.written.stopped)
+        return false;
+    tell(summary(run.written.added, run.written.queries, run.written.unwritten, run.written.error));
     return true;
 }
 
@@ -235,31 +258,46 @@ void BookmarkTransfer::ImportFromOtherBrowsers(const QString& homeFolder)
                                             "folder of its own.")
                                              .arg(labels.join(tr(", ")))))
         return;
-    int total = 0;
-    QStringList failed;
-    for (const BookmarkStore& store : stores) {
-        BookmarkRead read;
-        if (store.kind == BookmarkStore::Kind::Firefox) {
-            read = ReadFirefoxPlaces(store.path);
-        } else {
-            const FileReadResult file = ReadRegularFile(store.path, kMaxDataFileBytes);
-            read = file.ok() ? ParseChromiumBookmarks(file.bytes) : BookmarkRead{false, file.error, {}, 0};
-        }
-        if (!read.ok) {
-            failed << store.label + QStringLiteral(" (") + read.error + QLatin1Char(')');
-            continue;
-        }
+    const bool state = m_services.monitor->pause();
+    Run run;
+    const QString target = favoritesPath();
+    runImport(run, [stores, target](Run& r, const std::atomic_bool& stop) {
+        // Each store goes into a folder of its own, all in one import.
         BookmarkItem wrapper;
         wrapper.folder = true;
-        BookmarkItem folder = std::move(read.root);
-        folder.title = store.label;
-        wrapper.children.push_back(std::move(folder));
-        int added = 0;
-        ImportBookmarks(wrapper, favoritesPath(), &added);
-        total += added;
-    }
-    QString text = tr("%n favorite(s) were imported.", nullptr, total);
-    if (!failed.isEmpty())
-        text += QLatin1Char(' ') + tr("Not read: %1.").arg(failed.join(tr("; ")));
+        int queries = 0;
+        for (const BookmarkStore& store : stores) {
+            if (stop) {
+                r.written.stopped = true;
+                return;
+            }
+            BookmarkRead read;
+            if (store.kind == BookmarkStore::Kind::Firefox) {
+                read = ReadFirefoxPlaces(store.path);
+            } else {
+                const FileReadResult file = ReadRegularFile(store.path, kMaxDataFileBytes);
+                read = file.ok() ? ParseChromiumBookmarks(file.bytes) : BookmarkRead{false, file.error, {}, 0};
+            }
+            if (!read.ok) {
+                r.unread << store.label + QStringLiteral(" (") + read.error + QLatin1Char(')');
+                continue;
+            }
+            queries += read.queries;
+            BookmarkItem folder = std::move(read.root);
+            folder.title = store.label;
+            wrapper.children.push_back(std::move(folder));
+        }
+        r.total = CountBookmarkEntries(wrapper);
+        r.written = WriteBookmarkTree(wrapper, target, stop, [&r](int done) { r.done = done; });
+        r.written.queries += queries;
+    });
+    if (!run.written.stopped)
+        finishImport(run.written);
+    m_services.monitor->resume(state);
+    if (run.written.stopped)
+        return;
+    QString text = summary(run.written.added, run.written.queries, run.written.unwritten, run.written.error);
+    if (!run.unread.isEmpty())
+        text += QLatin1Char(' ') + tr("Not read: %1.").arg(run.unread.join(tr("; ")));
     tell(text);
 }

@@ -1,15 +1,20 @@
 // Import and export of the favorites in the bookmark HTML format, and the bookmarks of the
-// other browsers of this computer (their bookmark files and places databases).
+// other browsers of this computer (their bookmark files and places databases). An import reads
+// and writes off the window's thread behind a progress dialog whose Cancel leaves nothing of it.
 #pragma once
 
 #include <QObject>
 #include <QString>
+
+#include <atomic>
+#include <functional>
 
 class FavoritesModel;
 class FavoritesMonitor;
 class Prompts;
 class QWidget;
 struct BookmarkItem;
+struct BookmarkWriteResult;
 
 class BookmarkTransfer : public QObject {
     Q_OBJECT
@@ -22,8 +27,11 @@ public:
     };
     explicit BookmarkTransfer(Services services, QObject* parent = nullptr);
 
+    // The progress dialog of an import, found by this name.
+    static constexpr const char* kProgressName = "dlgImportProgress";
+
     // Writes the bookmarks under `folderPath` (inside the Favorites folder); `added` counts
-    // the favorites written.
+    // the favorites written. False when the import was cancelled (nothing of it is left).
     bool ImportBookmarks(const BookmarkItem& root, const QString& folderPath, int* added = nullptr);
     bool ImportBookmarkFile(const QString& path);
     bool ExportBookmarkFile(const QString& path);
@@ -32,6 +40,16 @@ public:
     void ImportFromOtherBrowsers(const QString& homeFolder);
 
 private:
+    // What the work off the window's thread hands back.
+    struct Run;
+    using Work = std::function<void(Run& run, const std::atomic_bool& stop)>;
+    // Runs the work on a thread of its own while the progress dialog shows; returns when it is
+    // done or was stopped (by Cancel, or the program ending).
+    void runImport(Run& run, const Work& work);
+    // Writes the orders of the folders the import filled and brings the tree in step.
+    void finishImport(const BookmarkWriteResult& written);
+    // "n favorites were imported", what was left out and what could not be written.
+    static QString summary(int added, int queries, int unwritten, const QString& error);
     QString favoritesPath() const;
     void tell(const QString& text) const;
 

@@ -211,14 +211,27 @@ void FavoritesModel::sortChildren(std::vector<std::unique_ptr<FavoriteNode>>& ch
     };
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const bool byName = m_sortByName;
+    // An entry with a position of its own needs no name key: a large folder whose order was
+    // saved sorts without the collator.
+    QSet<int> positions;
+    QSet<int> shared;
+    for (const auto& child : children) {
+        if (byName || child->orderIndex < 0)
+            continue;
+        if (positions.contains(child->orderIndex))
+            shared.insert(child->orderIndex);
+        else
+            positions.insert(child->orderIndex);
+    }
     std::vector<Key> keys;
     keys.reserve(children.size());
     for (auto& child : children) {
         Key key{std::move(child), std::nullopt};
-        key.name.emplace(collator.sortKey(FavoriteSortText(key.node->name)));
+        if (byName || key.node->orderIndex < 0 || shared.contains(key.node->orderIndex))
+            key.name.emplace(collator.sortKey(FavoriteSortText(key.node->name)));
         keys.push_back(std::move(key));
     }
-    const bool byName = m_sortByName;
     std::stable_sort(keys.begin(), keys.end(), [byName](const Key& a, const Key& b) {
         if (!byName) {
             const bool aSaved = a.node->orderIndex >= 0;
@@ -436,17 +449,75 @@ bool FavoritesModel::resolve(FavoriteNode* favorite, QString* error)
 
 // ---- Saved orders -----------------------------------------------------------------------------
 
-QString FavoritesModel::orderValue(const FavoriteNode* folder) const
+QString FolderOrderValue(const QStringList& fileNames)
 {
     QString value;
     int position = 0;
-    for (const auto& child : folder->children) {
-        if (child->isPlaceholder())
-            continue;
+    for (const QString& name : fileNames)
         value += QLatin1Char(':') + QStringLiteral("%1").arg(position++, 10, 10, QLatin1Char('0')) + QLatin1Char(':')
-               + child->fileName + QLatin1Char(':');
-    }
+               + name + QLatin1Char(':');
     return value;
+}
+
+QString FavoritesModel::orderValue(const FavoriteNode* folder) const
+{
+    QStringList names;
+    names.reserve(folder->childCount());
+    for (const auto& child : folder->children)
+        if (!child->isPlaceholder())
+            names << child->fileName;
+    return FolderOrderValue(names);
+}
+
+QString FavoritesModel::sectionNameOfPath(const QString& folderPath) const
+{
+    const QString relative = QDir(m_path).relativeFilePath(folderPath);
+    if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+        return QString();
+    QString section = QStringLiteral("Favorites\\");
+    if (relative.isEmpty() || relative == QLatin1String("."))
+        return section;
+    // A folder shows its file name.
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        section += part + QLatin1Char('\\');
+    return section;
+}
+
+QStringList FavoritesModel::shownOrder(const QString& folderPath, const QList<FavoriteEntry>& entries) const
+{
+    QHash<QString, int> saved;
+    const QString section = sectionNameOfPath(folderPath);
+    if (SettingsOpen() && !section.isEmpty()) {
+        const QString value = ReadSectionValue(section, QStringLiteral("Order"), QString());
+        if (!value.isEmpty())
+            saved = ParseFolderOrder(value);
+    }
+    std::vector<std::unique_ptr<FavoriteNode>> nodes;
+    nodes.reserve(size_t(entries.size()));
+    for (const FavoriteEntry& entry : entries) {
+        auto node = std::make_unique<FavoriteNode>();
+        node->kind = entry.folder ? FavoriteNode::Kind::Folder : FavoriteNode::Kind::Favorite;
+        node->fileName = entry.fileName;
+        node->name = FavoriteDisplayName(entry);
+        node->orderIndex = saved.value(entry.fileName, -1);
+        nodes.push_back(std::move(node));
+    }
+    sortChildren(nodes);
+    QStringList names;
+    names.reserve(qsizetype(nodes.size()));
+    for (const auto& node : nodes)
+        names << node->fileName;
+    return names;
+}
+
+void FavoritesModel::saveOrderOfPath(const QString& folderPath, const QStringList& fileNames, bool flush)
+{
+    const QString section = sectionNameOfPath(folderPath);
+    if (section.isEmpty() || !SettingsOpen())
+        return;
+    WriteSectionValue(section, QStringLiteral("Order"), FolderOrderValue(fileNames));
+    if (flush)
+        FlushSettings();
 }
 
 void FavoritesModel::saveOrder(FavoriteNode* folder, bool flush)

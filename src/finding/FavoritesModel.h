@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +44,8 @@ struct FavoriteNode {
 // The order a folder's section gives its entries: file name to position. Entries whose position
 // is not ten digits are left out. Linear in the value.
 QHash<QString, int> ParseFolderOrder(const QString& value);
+// The value of an "Order" key for entries in this order.
+QString FolderOrderValue(const QStringList& fileNames);
 
 class FavoritesModel : public QAbstractItemModel {
     Q_OBJECT
@@ -92,6 +95,13 @@ public:
     // Writes the folder's order and, unless told not to, flushes the settings file.
     void saveOrder(FavoriteNode* folder, bool flush = true);
     void eraseOrder(const FavoriteNode* folder);
+    // The section of a folder given by its path inside the Favorites folder; empty outside it.
+    QString sectionNameOfPath(const QString& folderPath) const;
+    // Entries of a folder in the order the tree shows them: the saved order of the folder at
+    // `folderPath` first, the rest in the desktop's name order. Nothing is listed or kept.
+    QStringList shownOrder(const QString& folderPath, const QList<struct FavoriteEntry>& entries) const;
+    // Writes the order of the folder at `folderPath` without listing it.
+    void saveOrderOfPath(const QString& folderPath, const QStringList& fileNames, bool flush = true);
 
     // Changes of the tree alone, for changes the caller has made on disk.
     FavoriteNode* insertEntry(FavoriteNode* folder, int row, const QString& fileName, bool isFolder);

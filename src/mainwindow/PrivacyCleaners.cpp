@@ -6,7 +6,9 @@
 #include "finding/HistoryPanel.h"
 #include "finding/SearchKeywords.h"
 #include "finding/TypedAddresses.h"
+#include "pages/PageManager.h"
 #include "pages/RecentPages.h"
+#include "pages/TfrmPage.h"
 #include "pages/SessionFiles.h"
 #include "platform/BrowsingData.h"
 #include "platform/Registry.h"
@@ -38,6 +40,13 @@ PrivacyCleaner* PrivacyCleaners::create(const Services& s, QObject* parent)
                 cleared = false;
             return cleared;
         });
+        if (PageManager* pages = s.pages)
+            data->setOpenAddresses([pages] {
+                QList<QUrl> addresses;
+                for (TfrmPage* page : pages->pagesInTabOrder())
+                    addresses << QUrl(page->address());
+                return addresses;
+            });
         privacy->setCleaner(RecordKind::Cookies, [data] { return data->clearCookies(); });
         privacy->setCleaner(RecordKind::TemporaryFiles, [data] { return data->clearCache(); });
     }

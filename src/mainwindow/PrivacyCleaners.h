@@ -6,6 +6,7 @@
 class AddressBar;
 class CommandTable;
 class HistoryPanel;
+class PageManager;
 class PrivacyCleaner;
 class QObject;
 class QWidget;
@@ -21,6 +22,7 @@ public:
         CommandTable* commands = nullptr;
         QWidget* window = nullptr;  // the prompts' parent
         AddressBar* address = nullptr;
+        PageManager* pages = nullptr;  // their sites' data goes at once with the cookies
         SessionFiles* session = nullptr;
         UrlHistory* history = nullptr;
         HistoryPanel* historyPanel = nullptr;

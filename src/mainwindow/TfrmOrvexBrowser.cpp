@@ -222,6 +222,7 @@ void TfrmOrvexBrowser::createCommands()
     privacy.commands = m_commands;
     privacy.window = this;
     privacy.address = m_address;
+    privacy.pages = m_pages;
     privacy.session = m_session;
     privacy.history = &m_history->store();
     privacy.historyPanel = m_history->panel();

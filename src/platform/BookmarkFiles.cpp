@@ -263,7 +263,7 @@ bool readPlacesRows(const QString& path, bool readOnly, QList<PlacesRow>* rows, 
 }
 
 void buildPlaces(qint64 parent, const QHash<qint64, QList<const PlacesRow*>>& byParent, BookmarkItem& into,
-                 QSet<qint64>& seen, int depth, int& skipped)
+                 QSet<qint64>& seen, int depth, int& skipped, int& queries)
 {
     for (const PlacesRow* row : byParent.value(parent)) {
         if (seen.contains(row->id))
@@ -284,7 +284,9 @@ void buildPlaces(qint64 parent, const QHash<qint64, QList<const PlacesRow*>>& by
                         seen.insert(inner->id);
                         if (inner->type == 2)
                             pending.push_back(inner->id);
-                        else if (inner->type == 1 && !inner->url.isEmpty() && !inner->url.startsWith(QLatin1String("place:")))
+                        else if (inner->type == 1 && IsBookmarkQuery(inner->url))
+                            ++queries;
+                        else if (inner->type == 1 && !inner->url.isEmpty())
                             into.children.push_back(BookmarkItem{inner->title, inner->url, false, {}});
                     }
                 }
@@ -293,11 +295,15 @@ void buildPlaces(qint64 parent, const QHash<qint64, QList<const PlacesRow*>>& by
             BookmarkItem folder;
             folder.folder = true;
             folder.title = row->title;
-            buildPlaces(row->id, byParent, folder, seen, depth + 1, skipped);
+            buildPlaces(row->id, byParent, folder, seen, depth + 1, skipped, queries);
             into.children.push_back(std::move(folder));
         } else if (row->type == 1) {
             // "place:" addresses are the store's own saved searches, not pages.
-            if (row->url.isEmpty() || row->url.startsWith(QLatin1String("place:"))) {
+            if (IsBookmarkQuery(row->url)) {
+                ++queries;
+                continue;
+            }
+            if (row->url.isEmpty()) {
                 ++skipped;
                 continue;
             }
@@ -310,6 +316,11 @@ void buildPlaces(qint64 parent, const QHash<qint64, QList<const PlacesRow*>>& by
 }
 
 }  // namespace
+
+bool IsBookmarkQuery(const QString& url)
+{
+    return url.startsWith(QLatin1String("place:"), Qt::CaseInsensitive);
+}
 
 BookmarkRead ParseBookmarkHtml(QByteArrayView html)
 {
@@ -393,6 +404,10 @@ BookmarkRead ParseBookmarkHtml(QByteArrayView html)
             item.title = textAt(i);
             if (item.url.isEmpty()) {
                 ++read.skipped;
+                continue;
+            }
+            if (IsBookmarkQuery(item.url)) {
+                ++read.queries;
                 continue;
             }
             current->children.push_back(std::move(item));
@@ -493,7 +508,7 @@ BookmarkRead ReadFirefoxPlaces(const QString& placesPath)
             BookmarkItem folder;
             folder.folder = true;
             folder.title = QString::fromLatin1(title);
-            buildPlaces(row.id, byParent, folder, seen, 1, read.skipped);
+            buildPlaces(row.id, byParent, folder, seen, 1, read.skipped, read.queries);
             if (!folder.children.empty())
                 read.root.children.push_back(std::move(folder));
         }
@@ -501,7 +516,7 @@ BookmarkRead ReadFirefoxPlaces(const QString& placesPath)
     // An older store without the well-known names: whatever hangs below its root.
     if (read.root.children.empty() && top) {
         seen.insert(top->id);
-        buildPlaces(top->id, byParent, read.root, seen, 0, read.skipped);
+        buildPlaces(top->id, byParent, read.root, seen, 0, read.skipped, read.queries);
     }
     read.ok = true;
     read.error.clear();

@@ -24,7 +24,11 @@ struct BookmarkRead {
     QString error;       // why nothing could be read
     BookmarkItem root;   // a folder
     int skipped = 0;     // entries left out (no address, nested too deep)
+    int queries = 0;     // "place:" entries left out: the saved searches of the browser they came from
 };
+
+// Whether an address is a saved search of the browser it comes from ("place:..."), no page.
+bool IsBookmarkQuery(const QString& url);
 
 // Folders deeper than this are read as part of the folder above them.
 inline constexpr int kMaxBookmarkDepth = 64;

@@ -24,7 +24,7 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     QDir().mkpath(m_storageFolder);
     // A named profile is the engine's persistent kind; Qt's default profile keeps nothing.
     m_profile = std::make_unique<QWebEngineProfile>(QStringLiteral("OrvexBrowser"));
-    m_profile->setPersistentStoragePath(m_storageFolder + "storage");
+    m_profile->setPersistentStoragePath(QDir::cleanPath(StorageFolderOf(profileFolder)));
     m_profile->setCachePath(m_storageFolder + "cache");
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
@@ -47,7 +47,12 @@ EngineProfile::EngineProfile(const QString& profileFolder, QObject* parent)
     m_downloads = std::make_unique<EngineDownloads>(m_profile.get());
     m_scriptDialogs = std::make_unique<ScriptDialogChannel>(m_profile.get());
     m_proxyRouting = std::make_unique<EngineProxyRouting>(m_profile.get());
-    m_browsingData = std::make_unique<EngineBrowsingData>(m_profile.get(), m_storageFolder + "storage/");
+    m_browsingData = std::make_unique<EngineBrowsingData>(m_profile.get(), StorageFolderOf(profileFolder));
+}
+
+QString EngineProfile::StorageFolderOf(const QString& profileFolder)
+{
+    return QDir(profileFolder).filePath("engine") + "/storage/";
 }
 
 EngineProfile::~EngineProfile()

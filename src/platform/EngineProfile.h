@@ -34,6 +34,9 @@ public:
     explicit EngineProfile(const QString& profileFolder, QObject* parent = nullptr);
     ~EngineProfile() override;
 
+    // Where the engine keeps the data of sites for a profile folder, with a trailing slash.
+    static QString StorageFolderOf(const QString& profileFolder);
+
     QWebEngineProfile* profile() const { return m_profile.get(); }
     QString storageFolder() const { return m_storageFolder; }
 

@@ -203,7 +203,7 @@ QByteArray InternetShortcutText(const QString& url)
     return QByteArrayLiteral("[InternetShortcut]\r\nURL=") + text.toUtf8() + QByteArrayLiteral("\r\n");
 }
 
-bool WriteNewInternetShortcut(const QString& path, const QString& url, QString* error)
+bool WriteNewInternetShortcut(const QString& path, const QString& url, QString* error, bool syncLater)
 {
     const QByteArray text = InternetShortcutText(url);
     if (text.isNull()) {
@@ -214,7 +214,7 @@ bool WriteNewInternetShortcut(const QString& path, const QString& url, QString* 
         setError(error, systemReason(EEXIST));
         return false;
     }
-    const FileWriteResult written = WriteFileAtomically(path, text);
+    const FileWriteResult written = syncLater ? WriteFileAtomicallySyncLater(path, text) : WriteFileAtomically(path, text);
     if (!written.ok())
         setError(error, written.error);
     return written.ok();

@@ -60,7 +60,8 @@ ShortcutRead ReadFavoriteShortcut(const QString& path);
 // address with a line break in it cannot be written as one line: null then.
 QByteArray InternetShortcutText(const QString& url);
 // Writes a new shortcut file; an existing entry at the path is never replaced.
-bool WriteNewInternetShortcut(const QString& path, const QString& url, QString* error = nullptr);
+// With `syncLater`, the caller syncs once after many (SyncFileSystemOf).
+bool WriteNewInternetShortcut(const QString& path, const QString& url, QString* error = nullptr, bool syncLater = false);
 
 // Removes the nine characters that cannot be in a file name on the system the favorites came
 // from: " * / : < > ? \ |. Nothing else changes.

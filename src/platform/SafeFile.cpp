@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 #include <QtDebug>
 
@@ -126,7 +127,8 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes)
     return result;
 }
 
-FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes)
+namespace {
+FileWriteResult writeAtomically(const QString& path, const QByteArray& bytes, bool sync)
 {
     QString reason;
     const QString target = writeTarget(path, &reason);
@@ -179,7 +181,7 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes
         return abandon(errno);
     // The data must be on the disk before the name points at it; some file systems report a
     // full disk only here or at the close.
-    if (::fsync(file.fd) != 0)
+    if (sync && ::fsync(file.fd) != 0)
         return abandon(errno);
     struct stat written {};
     if (::fstat(file.fd, &written) != 0)
@@ -196,6 +198,8 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes
         ::unlink(temporary.constData());
         return writeFailed(path, FileStatus::Failed, systemReason(error));
     }
+    if (!sync)
+        return {FileStatus::Ok, {}};
     // The rename itself is made lasting by syncing the folder; a failure here loses nothing.
     Descriptor folder;
     folder.fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -203,15 +207,43 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes
         ::fsync(folder.fd);
     return {FileStatus::Ok, {}};
 }
+}  // namespace
+
+FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    return writeAtomically(path, bytes, true);
+}
+
+FileWriteResult WriteFileAtomicallySyncLater(const QString& path, const QByteArray& bytes)
+{
+    return writeAtomically(path, bytes, false);
+}
+
+bool SyncFolder(const QString& path, QString* error)
+{
+    Descriptor folder;
+    folder.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0 || ::fsync(folder.fd) != 0) {
+        if (error)
+            *error = systemReason(errno);
+        return false;
+    }
+    return true;
+}
 
 void SetFileProblemHandler(FileProblemHandler handler) { g_handler = std::move(handler); }
 
 void ReportFileProblem(const QString& path, const QString& message)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
-    if (g_reported.contains(key))
-        return;
-    g_reported.insert(key);
+    {
+        // Writers off the window's thread (the bookmark import) report here too.
+        static QMutex reportedLock;
+        const QMutexLocker locked(&reportedLock);
+        if (g_reported.contains(key))
+            return;
+        g_reported.insert(key);
+    }
     if (g_handler)
         g_handler(path, message);
     else

@@ -38,6 +38,12 @@ FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes);
 // regular file (a device, a FIFO, a dangling link) is refused and left as it is. The folder is
 // made when missing. A failure goes to the file-problem handler as well as to the caller.
 FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// The same for many new files at once (an import), without the two syncs of each file (which
+// made ten thousand files take minutes): the caller syncs each folder once after the last file
+// (SyncFolder). What is replaced is never written this way.
+FileWriteResult WriteFileAtomicallySyncLater(const QString& path, const QByteArray& bytes);
+// Makes the names written into a folder lasting; false with the system's reason.
+bool SyncFolder(const QString& path, QString* error = nullptr);
 
 // Where failures to keep a file are told to the user. The handler is called at most once per
 // file and run (a full disk must not become a storm of messages); with none set, they go to the

@@ -23,7 +23,9 @@
 #include <QMenu>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <QToolBar>
@@ -406,27 +408,202 @@ TEST_F(FavoritesTree, ExportedTreeImportedBackIsTheSame)
     EXPECT_EQ(favorites->BookmarksOfFolder(), before);
 }
 
-TEST_F(FavoritesTree, ImportedNamesAreMadeValidAndNeverReplaceAFavorite)
+TEST_F(FavoritesTree, ImportedNamesKeepTheirTitlesAndNeverReplaceAFavorite)
 {
     url("Same.url", "http://mine/");
     make();
     const BookmarkItem imported{QString(), QString(), true, {
         BookmarkItem{"Same", "http://theirs/", false, {}},
-        BookmarkItem{"What? A: title/with\\bad|chars", "http://bad/", false, {}},
+        BookmarkItem{"What? A: title/with\\bad|chars...", "http://bad/", false, {}},
         BookmarkItem{"", "https://host.example/path", false, {}},
         BookmarkItem{"../../escape", "http://escape/", false, {}},
+        BookmarkItem{".hidden", "http://hidden/", false, {}},
         BookmarkItem{"Folder/..", QString(), true, {BookmarkItem{"in", "http://in/", false, {}}}},
     }};
     int added = 0;
     ASSERT_TRUE(favorites->ImportBookmarks(imported, root, &added));
-    EXPECT_EQ(added, 5);
+    EXPECT_EQ(added, 6);
     EXPECT_EQ(ReadFavoriteShortcut(root + "/Same.url").url, "http://mine/");
     EXPECT_EQ(ReadFavoriteShortcut(root + "/Same (1).url").url, "http://theirs/");
-    EXPECT_TRUE(QFileInfo::exists(root + "/What A titlewithbadchars.url"));
+    EXPECT_TRUE(QFileInfo::exists(root + QString::fromUtf16(u"/What? A: title\u2215with\\bad|chars....url")));
     EXPECT_TRUE(QFileInfo::exists(root + "/host.example.url"));
-    EXPECT_TRUE(QFileInfo::exists(root + "/....escape.url"));
-    EXPECT_TRUE(QFileInfo::exists(root + "/Folder/in.url"));
+    EXPECT_TRUE(QFileInfo::exists(root + QString::fromUtf16(u"/\u2024.\u2215..\u2215escape.url")));
+    EXPECT_TRUE(QFileInfo::exists(root + QString::fromUtf16(u"/\u2024hidden.url")));
+    EXPECT_TRUE(QFileInfo::exists(root + QString::fromUtf16(u"/Folder\u2215../in.url")));
     EXPECT_EQ(QDir(profile.folder()).entryList(QDir::Files).filter(".url").size(), 0);
+    // Nothing was made outside the Favorites folder, and nothing is hidden.
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+              QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size());
+}
+
+namespace {
+// A bookmark file of `count` favorites, `inFolder` of them in a folder, with titles that other
+// systems' file names refuse.
+struct BigBookmarkFile {
+    QByteArray html;
+    QStringList titles;  // every title as the file has it, in the order of the file
+};
+BigBookmarkFile bigBookmarkFile(int count, int inFolder)
+{
+    const QStringList shapes = {
+        "News / Sports %1", "What? A: \"quoted\" <tag> *star* | pipe %1", "Trailing dots %1...",
+        QString::fromUtf16(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 %1"),
+        QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467 family %1"),
+        QString::fromUtf16(u"nul\0inside %1", 13), "Same title", "\u65e5\u672c\u8a9e %1"};
+    BigBookmarkFile file;
+    file.html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    auto add = [&](int i) {
+        const QString& shape = shapes[i % shapes.size()];
+        const QString title = shape.contains("%1") ? shape.arg(i) : shape;
+        file.titles << title;
+        QString escaped = title;
+        escaped.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
+        file.html += "<DT><A HREF=\"http://host" + QByteArray::number(i % 97) + ".example/" + QByteArray::number(i) + "\">"
+                     + escaped.toUtf8() + "</A>\n";
+    };
+    for (int i = 0; i < count - inFolder; ++i)
+        add(i);
+    file.html += "<DT><H3>Folder</H3>\n<DL><p>\n";
+    for (int i = count - inFolder; i < count; ++i)
+        add(i);
+    file.html += "</DL><p>\n</DL><p>\n";
+    return file;
+}
+
+void collectTitles(const BookmarkItem& folder, QStringList* titles)
+{
+    for (const BookmarkItem& item : folder.children) {
+        if (item.folder)
+            collectTitles(item, titles);
+        else
+            titles->append(item.title);
+    }
+}
+
+QProgressDialog* importProgress()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->objectName() == "dlgImportProgress")
+            return dialog;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(FavoritesTree, ALargeImportShowsProgressKeepsTheWindowAnsweringAndKeepsEveryTitle)
+{
+    url("Mine.url", "http://mine/");
+    make();
+    constexpr int kCount = 10000;
+    const BigBookmarkFile big = bigBookmarkFile(kCount, 2000);
+    const QString file = profile.root() + "/big.html";
+    WriteFileBytes(file, big.html);
+
+    // A ping: a zero timer, whose longest wait between two firings is how long the window did
+    // not answer.
+    QElapsedTimer sincePing;
+    qint64 longestWait = 0;
+    QTimer ping;
+    ping.setInterval(0);
+    QObject::connect(&ping, &QTimer::timeout, [&] {
+        if (sincePing.isValid())
+            longestWait = std::max(longestWait, sincePing.elapsed());
+        sincePing.restart();
+    });
+    int progressSeen = 0;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QProgressDialog* dialog = importProgress(); dialog && dialog->isVisible() && dialog->maximum() > kCount / 2)
+            progressSeen = std::max(progressSeen, dialog->value());
+    });
+    ping.start();
+    watch.start();
+    ASSERT_TRUE(favorites->ImportBookmarkFile(file));
+    ping.stop();
+    watch.stop();
+    EXPECT_GT(progressSeen, 0);
+    RecordProperty("longestWaitMs", int(longestWait));
+    EXPECT_LE(longestWait, 200);
+    EXPECT_EQ(importProgress(), nullptr);
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_EQ(prompts.notices.front(), "10000 favorite(s) were imported.");
+
+    // Byte for byte as the file has them, but for "/" (the look-alike) and NUL (gone).
+    QStringList expected{"Mine"};
+    for (QString title : big.titles)
+        expected << title.replace('/', QChar(0x2215)).remove(QChar());
+    // The repeated title got numbers; they are the one change.
+    QStringList shown;
+    collectTitles(favorites->BookmarksOfFolder(), &shown);
+    ASSERT_EQ(shown.size(), expected.size());
+    QStringList renamed;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown[i] != expected[i])
+            renamed << shown[i];
+    // One in eight has the repeated title: 1,000 of them beside the folder and 250 in it.
+    EXPECT_EQ(renamed.size(), 999 + 249);
+    for (const QString& name : renamed)
+        EXPECT_TRUE(QRegularExpression("^Same title \\(\\d+\\)$").match(name).hasMatch()) << name.toStdString();
+    // What was there stays first.
+    EXPECT_EQ(top()->child(0)->name, "Mine");
+}
+
+TEST_F(FavoritesTree, CancellingAnImportLeavesNothingOfIt)
+{
+    url("Mine.url", "http://mine/");
+    make();
+    model().saveOrder(top());
+    const QString orderBefore = ReadSectionValue("Favorites\\", "Order", QString());
+    const QString file = profile.root() + "/big.html";
+    WriteFileBytes(file, bigBookmarkFile(10000, 5000).html);
+    QTimer watch;
+    watch.setInterval(5);
+    bool clicked = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = importProgress();
+        if (clicked || !dialog || dialog->value() < 300)
+            return;
+        clicked = true;
+        QPushButton* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_TRUE(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    watch.start();
+    EXPECT_FALSE(favorites->ImportBookmarkFile(file));
+    watch.stop();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Mine.url"});
+    EXPECT_EQ(ReadSectionValue("Favorites\\", "Order", QString()), orderBefore);
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    EXPECT_EQ(namesOf(top()), QStringList{"Mine"});
+}
+
+TEST_F(FavoritesTree, ImportedEntriesFollowTheFavoritesThatWereThere)
+{
+    url("b.url", "http://b/");
+    url("a.url", "http://a/");
+    url("Sub/x.url", "http://x/");
+    url("Sub/w.url", "http://w/");
+    make();
+    // The user put b first, then the folder, then a.
+    ASSERT_TRUE(favorites->Drop(child(top(), "b.url"), child(top(), "Sub"), VTFavorites::DropMode::Above, false));
+    ASSERT_EQ(namesOf(top()), (QStringList{"b", "Sub", "a"})) << namesOf(top()).join(",").toStdString();
+    const QString file = profile.root() + "/some.html";
+    WriteFileBytes(file, "<DL><DT><A HREF=\"http://zed/\">Zed</A><DT><A HREF=\"place:sort=8\">Most Visited</A>"
+                         "<DT><H3>Sub</H3><DL><DT><A HREF=\"http://a1/\">a1</A><DT><A HREF=\"http://a0/\">a0</A></DL>"
+                         "<DT><A HREF=\"http://alpha/\">Alpha</A><DT><A HREF=\"place:type=6\">Tags</A></DL>");
+    ASSERT_TRUE(favorites->ImportBookmarkFile(file));
+    EXPECT_EQ(prompts.notices.back(),
+              "4 favorite(s) were imported. 2 saved search(es) of the other browser were left out.");
+    EXPECT_EQ(namesOf(top()), (QStringList{"b", "Sub", "a", "Zed", "Alpha"}));
+    // A folder without a saved order: what was there first, in the name order, though the
+    // imported names come before them by name.
+    EXPECT_EQ(namesOf(listed(child(top(), "Sub"))), (QStringList{"w", "x", "a1", "a0"}));
+    // The same after a restart.
+    favorites.reset();
+    make();
+    EXPECT_EQ(namesOf(top()), (QStringList{"b", "Sub", "a", "Zed", "Alpha"}));
+    EXPECT_EQ(namesOf(listed(child(top(), "Sub"))), (QStringList{"w", "x", "a1", "a0"}));
 }
 
 TEST_F(FavoritesTree, HostileEntriesAreListedAndNothingLoops)

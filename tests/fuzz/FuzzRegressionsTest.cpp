@@ -42,6 +42,8 @@ const Target kTargets[] = {
     {"DesktopEntry", FuzzDesktopEntry},       {"VersionPage", FuzzVersionPage},
     // Interface language files.
     {"LanguageFile", FuzzLanguageFile},
+    // The sites named in the engine's storage files.
+    {"SiteOrigins", FuzzSiteOrigins},
 };
 
 class FuzzInputs : public ::testing::TestWithParam<Target> {};

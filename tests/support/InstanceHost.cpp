@@ -8,7 +8,8 @@
 // "FRONT <n>" brings the n-th page (tab order, from 0) to the front, "NAVIGATE <address>" sends
 // the active page there, and "PAGES" prints "PAGES:" with the open pages' addresses in z-order,
 // the active first, separated by spaces; "TITLES" prints "TITLES:" with their window titles in
-// the same order, separated by tabs. A modal dialog that opens prints
+// the same order, separated by tabs; "RUN <command>" runs a command of the main window. A modal
+// dialog that opens prints
 // "DIALOG:<name>:<text>"; "ANSWER YES|NO|CANCEL [choice]" presses its button, after checking the
 // exit dialog's choice (0 ask, 1 save, 2 exit directly). "WINID" prints "WINID:<id>" with the
 // main window's native window, "KEY <F11|F12|ESC>" presses that key where the focus is. With ORVEX_HOST_ANSWER=yes or no every
@@ -60,7 +61,11 @@ QString dialogText(QWidget* dialog)
 void answer(QWidget* dialog, const QString& button, int choice)
 {
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-        if (QAbstractButton* b = box->button(button == "YES" ? QMessageBox::Yes : QMessageBox::No))
+        QAbstractButton* b = box->button(button == "YES" ? QMessageBox::Yes : QMessageBox::No);
+        // A notice has its one button, whatever the answer.
+        if (!b && box->buttons().size() == 1)
+            b = box->buttons().first();
+        if (b)
             b->click();
     } else if (auto* exit = qobject_cast<TfrmExit*>(dialog)) {
         QRadioButton* radios[] = {exit->chbPromptExit, exit->chbSaveExit, exit->chbExitDirectly};
@@ -110,6 +115,9 @@ void runCommand(TfrmOrvexBrowser& window, const QString& command)
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
         QTest::keyClick(target, key);
         say("KEYED:" + rest);
+    } else if (word == "RUN") {
+        if (QAction* action = window.commands().action(rest))
+            action->trigger();
     } else if (word == "ANSWER") {
         if (QWidget* dialog = QApplication::activeModalWidget())
             answer(dialog, command.section(' ', 1, 1), command.section(' ', 2, 2).isEmpty()
