@@ -1,6 +1,7 @@
 #include "finding/HistoryPanel.h"
 
 #include "app/CommandTable.h"
+#include "app/ToolRow.h"
 #include "app/SettingsStore.h"
 #include "pages/PageManager.h"
 #include "pages/TfrmPage.h"
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -131,9 +131,9 @@ void HistoryPanel::createWidgets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_top = new QToolBar(this);
+    // The buttons stay in reach at any width of the column.
+    m_top = new ToolRow(this);
     m_top->setObjectName("tbxHistoryTop");
-    m_top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_viewMenu = new QMenu(tr("View"), this);
     m_viewMenu->setObjectName("mHView");
     for (const char* name : {"actByDate", "actBySite", "actByVisited", "actByVisitedToday"})
@@ -143,10 +143,8 @@ void HistoryPanel::createWidgets()
     m_viewButton->setText(tr("View"));
     m_viewButton->setMenu(m_viewMenu);
     m_viewButton->setPopupMode(QToolButton::InstantPopup);
-    m_top->addWidget(m_viewButton);
-    m_top->addAction(m_commands->action("actHSearch"));
-    if (QWidget* b = m_top->widgetForAction(m_commands->action("actHSearch")))
-        b->setObjectName("bHSearch");
+    m_top->addButton(m_viewButton);
+    m_top->addCommand(m_commands->action("actHSearch"))->setObjectName("bHSearch");
     layout->addWidget(m_top);
 
     m_searchStrip = new QWidget(this);
@@ -221,11 +219,8 @@ void HistoryPanel::attach(const Services& services)
     m_services = services;
     if (m_services.clearHistory) {
         // A button of its own: hiding it in search mode leaves the command in the menus alone.
-        auto* button = new QToolButton(m_top);
-        button->setObjectName("bClearHistory");
-        button->setDefaultAction(m_services.clearHistory);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        m_clearItem = m_top->addWidget(button);
+        m_clearButton = m_top->addCommand(m_services.clearHistory);
+        m_clearButton->setObjectName("bClearHistory");
     }
     // A view built before the file was open showed nothing: it is built again once it is.
     if (m_services.store)
@@ -273,8 +268,8 @@ void HistoryPanel::SearchHistory(int view)
     if (view < kHistorySearch) {
         m_searchStrip->hide();
         m_bevel->hide();
-        if (m_clearItem)
-            m_clearItem->setVisible(true);
+        if (m_clearButton)
+            m_clearButton->setVisible(true);
         m_commands->action("actHSearch")->setChecked(false);
     }
     m_commands->requestUpdate();
@@ -362,8 +357,8 @@ void HistoryPanel::actHSearchExecute(bool on)
 {
     m_searchStrip->setVisible(on);
     m_bevel->setVisible(on);
-    if (m_clearItem)
-        m_clearItem->setVisible(!on);
+    if (m_clearButton)
+        m_clearButton->setVisible(!on);
     if (on) {
         clearTree();
         m_view = kHistorySearch;

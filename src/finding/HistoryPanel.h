@@ -19,9 +19,9 @@ class QFrame;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class ToolRow;
 class QTreeWidgetItem;
 class UrlHistory;
 
@@ -74,10 +74,10 @@ private:
     std::function<void(const QString&, const QString&)> m_addFavorite;
     CommandTable* m_commands = nullptr;
     QActionGroup* m_viewGroup = nullptr;
-    QToolBar* m_top = nullptr;
+    ToolRow* m_top = nullptr;
     QToolButton* m_viewButton = nullptr;
     QMenu* m_viewMenu = nullptr;
-    QAction* m_clearItem = nullptr;
+    QToolButton* m_clearButton = nullptr;
     QWidget* m_searchStrip = nullptr;
     QFrame* m_bevel = nullptr;
     QLineEdit* m_searchText = nullptr;

@@ -2,12 +2,12 @@
 
 #include "app/CommandTable.h"
 #include "app/FillMenu.h"
+#include "finding/KeywordEdit.h"
 #include "finding/SearchKeywords.h"
+#include "finding/SearchWebButton.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -25,6 +25,7 @@ SearchBar::SearchBar(SearchKeywords& keywords, QWidget* parent) : QToolBar(paren
     label->setObjectName("lblSearch");
     m_box = new QComboBox(this);
     m_box->setObjectName("cbSearchBar");
+    KeywordEdit* edit = KeywordEdit::into(m_box);
     keywords.attach(m_box);
     m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_box->setMinimumWidth(kMinimumBoxWidth);
@@ -43,16 +44,18 @@ SearchBar::SearchBar(SearchKeywords& keywords, QWidget* parent) : QToolBar(paren
 
     m_menu = new QMenu(this);
     m_menu->setObjectName("mSearch");
-    m_searchWeb = addButton("bSearchWeb");
+    m_searchWeb = new SearchWebButton(this);
+    addButton("bSearchWeb", m_searchWeb);
     m_searchSite = addButton("bSearchSite");
 
-    m_box->lineEdit()->installEventFilter(this);
+    connect(edit, &KeywordEdit::enterPressed, this, &SearchBar::enterPressed);
     connect(m_box, &QComboBox::editTextChanged, this, &SearchBar::textChanged);
 }
 
-QToolButton* SearchBar::addButton(const char* name)
+QToolButton* SearchBar::addButton(const char* name, QToolButton* button)
 {
-    auto* button = new QToolButton(this);
+    if (!button)
+        button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_optional << addWidget(button);
@@ -64,9 +67,8 @@ void SearchBar::attach(CommandTable& commands)
     FillMenu(*m_menu, commands,
              {"actSearchImages", "actSearchGroups", "actSearchDirs", "actSearchNews", "actSearchLyrics",
               "actSearchSofts"});
-    m_searchWeb->setDefaultAction(commands.action(QStringLiteral("actSearchWeb")));
-    m_searchWeb->setMenu(m_menu);
-    m_searchWeb->setPopupMode(QToolButton::MenuButtonPopup);
+    // The kinds stay in reach on the arrow while an empty box disables Search Web.
+    m_searchWeb->setCommand(commands.action(QStringLiteral("actSearchWeb")), m_menu);
     m_searchSite->setDefaultAction(commands.action(QStringLiteral("actSearchSite")));
 }
 
@@ -92,18 +94,6 @@ void SearchBar::setText(const QString& text)
 void SearchBar::focusBox()
 {
     m_box->setFocus(Qt::ShortcutFocusReason);
-}
-
-bool SearchBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_box->lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            emit enterPressed(key->modifiers());
-            return true;
-        }
-    }
-    return QToolBar::eventFilter(watched, event);
 }
 
 QAction* SearchBar::optionalItem(int index) const

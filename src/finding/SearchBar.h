@@ -12,6 +12,7 @@ class QComboBox;
 class QMenu;
 class QToolButton;
 class SearchKeywords;
+class SearchWebButton;
 
 class SearchBar : public QToolBar {
     Q_OBJECT
@@ -46,15 +47,13 @@ signals:
     void enterPressed(Qt::KeyboardModifiers modifiers);
     void textChanged(const QString& text);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QToolButton* addButton(const char* name);
+    // The button (a plain one when none is given) as the bar's next optional item.
+    QToolButton* addButton(const char* name, QToolButton* button = nullptr);
     QAction* optionalItem(int index) const;
 
     QComboBox* m_box;
-    QToolButton* m_searchWeb = nullptr;
+    SearchWebButton* m_searchWeb = nullptr;
     QToolButton* m_searchSite = nullptr;
     QMenu* m_menu;
     // The toolbar items of the optional buttons, in their order.

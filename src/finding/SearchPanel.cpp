@@ -1,19 +1,18 @@
 #include "finding/SearchPanel.h"
 
 #include "app/CommandTable.h"
+#include "app/ToolRow.h"
+#include "finding/KeywordEdit.h"
 #include "finding/SearchKeywords.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,9 +36,9 @@ SearchPanel::SearchPanel(SearchKeywords& keywords, QWidget* parent) : QWidget(pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_toolbar = new QToolBar(this);
+    // The buttons stay in reach at any width of the column.
+    m_toolbar = new ToolRow(this);
     m_toolbar->setObjectName("tbSearchPanel");
-    m_toolbar->setIconSize(QSize(16, 16));
     layout->addWidget(m_toolbar);
 
     m_pages = new QTabWidget(this);
@@ -129,9 +128,18 @@ QComboBox* SearchPanel::keywordBox(SearchKeywords& keywords, const char* name, Q
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
+    KeywordEdit* edit = KeywordEdit::into(box);
     keywords.attach(box);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    box->lineEdit()->installEventFilter(this);
+    // Enter runs the tab's Search button while that button may search.
+    connect(edit, &KeywordEdit::enterPressed, this, [this, box] {
+        if (box == m_normalBox) {
+            if (m_normalSearch->isEnabled())
+                emit normalSearchRequested();
+        } else if (m_advancedSearch->isEnabled()) {
+            emit advancedSearchRequested();
+        }
+    });
     connect(box, &QComboBox::editTextChanged, this, &SearchPanel::updateButtons);
     return box;
 }
@@ -148,12 +156,9 @@ QRadioButton* SearchPanel::kindButton(const char* name, const QString& text, QBu
 
 void SearchPanel::attach(CommandTable& commands)
 {
-    for (const char* name : {"actResetSearch", "actClearSearchKeywords", "actSearchOptions"}) {
-        auto* button = new QToolButton(m_toolbar);
-        button->setObjectName(QStringLiteral("b") + QString::fromLatin1(name + 3));
-        button->setDefaultAction(commands.action(QString::fromLatin1(name)));
-        m_toolbar->addWidget(button);
-    }
+    for (const char* name : {"actResetSearch", "actClearSearchKeywords", "actSearchOptions"})
+        m_toolbar->addCommand(commands.action(QString::fromLatin1(name)))
+            ->setObjectName(QStringLiteral("b") + QString::fromLatin1(name + 3));
 }
 
 void SearchPanel::updateButtons()
@@ -163,27 +168,6 @@ void SearchPanel::updateButtons()
     for (QComboBox* box : {m_all, m_phrase, m_one, m_without})
         any = any || !box->currentText().isEmpty();
     m_advancedSearch->setEnabled(any);
-}
-
-bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_normalBox->lineEdit()) {
-                if (m_normalSearch->isEnabled())
-                    emit normalSearchRequested();
-                return true;
-            }
-            for (QComboBox* box : {m_all, m_phrase, m_one, m_without})
-                if (watched == box->lineEdit()) {
-                    if (m_advancedSearch->isEnabled())
-                        emit advancedSearchRequested();
-                    return true;
-                }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 int SearchPanel::normalKind() const

@@ -17,8 +17,8 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QToolBar;
 class SearchKeywords;
+class ToolRow;
 
 class SearchPanel : public QWidget {
     Q_OBJECT
@@ -57,9 +57,6 @@ signals:
     // The user switched tabs.
     void pageChanged(const QString& name);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* createNormalTab(SearchKeywords& keywords);
     QWidget* createAdvancedTab(SearchKeywords& keywords);
@@ -68,7 +65,7 @@ private:
                              QWidget* parent);
     void updateButtons();
 
-    QToolBar* m_toolbar;
+    ToolRow* m_toolbar;
     QTabWidget* m_pages;
     QButtonGroup* m_normalKinds = nullptr;
     QButtonGroup* m_advancedKinds = nullptr;

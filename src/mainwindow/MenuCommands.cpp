@@ -88,7 +88,7 @@ const CommandRow kRows[] = {
     {"actCreateGroups", "Create New Group...", "", "", "", 0, 0, false},
     {"actOrganizeGroups", "Organize Groups...", "", "", "", 0, 0, false},
     {"actAddFavorites", "Add to Favorites...", "Add the page to the favorites", "Ctrl+D", "bookmark-new", 0, 0, false},
-    {"actOrganizeFavorites", "Organize Favorites...", "", "", "", 0, 0, false},
+    {"actOrganizeFavorites", "Organize Favorites...", "", "", "bookmarks", 0, 0, false},
 
     // Tools
     {"actMail", "Mail", "Read and write mail", "", "mail-message-new", 0, 0, false},
@@ -97,9 +97,9 @@ const CommandRow kRows[] = {
     {"actClearRecents", "Clear Recent Pages", "", "", "", 0, 0, false},
     {"actClearACPW", "Clear Auto-Complete Passwords", "", "", "", 0, 0, false},
     {"actClearCookies", "Clear Cookies", "", "", "", 0, 0, false},
-    {"actClearHistory", "Clear History of Visited Web Sites", "", "", "", 0, 0, false},
+    {"actClearHistory", "Clear History of Visited Web Sites", "", "", "edit-clear-all", 0, 0, false},
     {"actClearTemp", "Clear Temporary Internet Files", "", "", "", 0, 0, false},
-    {"actClearSearchKeywords", "Clear Search Keywords", "", "", "", 0, 0, false},
+    {"actClearSearchKeywords", "Clear Search Keywords", "", "", "edit-clear-all", 0, 0, false},
     {"actClearAll", "Clear All Records", "", "", "", 0, 0, false},
     {"actCustomizeProxy", "Customize...", "", "", "", 0, 0, false},
     // The proxy choices form one radio group with the listed proxies.

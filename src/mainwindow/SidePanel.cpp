@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/ToolRow.h"
 #include "mainwindow/SideSplitter.h"
 
 #include <QAction>
@@ -120,21 +121,17 @@ void SidePanel::attach(SideSplitter& splitter, CommandTable& commands, std::func
         commands.onUpdate(commandOf(s), [this, s](QAction& a) { a.setChecked(bandChecked(s)); });
     }
 
-    // The favorites section's own buttons, below its caption.
-    auto* tools = new QToolBar(section(SideSection::Favorites).body);
+    // The favorites section's own buttons, below its caption, in reach at any width.
+    auto* tools = new ToolRow(section(SideSection::Favorites).body);
     tools->setObjectName("tbxFavoritesTools");
-    tools->setMovable(false);
-    tools->setFloatable(false);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const std::pair<const char*, const char*> buttons[] = {{"actAddFavorites", "Add..."},
                                                            {"actOrganizeFavorites", "Organize..."}};
     for (const auto& [name, text] : buttons) {
         auto* button = new QToolButton(tools);
         button->setObjectName(QStringLiteral("xpb") + QString::fromLatin1(name).mid(3));
         button->setDefaultAction(commands.action(QString::fromLatin1(name)));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setText(QString::fromLatin1(text));
-        tools->addWidget(button);
+        tools->addButton(button);
     }
     section(SideSection::Favorites).bodyLayout->insertWidget(0, tools);
 

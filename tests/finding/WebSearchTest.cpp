@@ -14,6 +14,7 @@
 #include "finding/WebSearch.h"
 #include "pages/TfrmPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,7 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 const char* const kKeywordBoxes[] = {"cbSearchBar", "cbNSearch", "cbSAll", "cbSPhrase", "cbSOne", "cbSNo"};
@@ -421,4 +424,156 @@ TEST_F(WebSearchInWindow, ASearchBarHiddenByTheSettingsStaysHidden)
     EXPECT_FALSE(window->tbtSearchBar()->isVisible());
     window->commands().runUpdates();
     EXPECT_FALSE(window->commands()["actSearchBar"]->isChecked());
+}
+
+// Keys and clicks as the window system delivers them: to the active window and its focused box,
+// which hands the keys on to its edit field; and the mouse on the buttons where they are drawn.
+class WebSearchByTheUser : public WebSearchInWindow {
+protected:
+    void startActive(const QByteArray& more = {})
+    {
+        settings(more);
+        start();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // The box takes the focus as a click gives it; the text is typed key by key into it.
+    void typeInto(const char* name, const QString& text)
+    {
+        QComboBox* b = box(name);
+        ASSERT_TRUE(b->isVisible()) << name;
+        b->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([b] { return b->hasFocus(); }, 5000)) << name;
+        b->clearEditText();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        ASSERT_EQ(b->currentText(), text) << name;
+    }
+    void pressEnter(Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return, held);
+        QCoreApplication::processEvents();
+    }
+    // Every pop-up menu that opens is handed to `react`, once.
+    void watchMenus(std::function<void(QMenu*)> react)
+    {
+        m_react = std::move(react);
+        m_watch.setInterval(5);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menu == m_handled)
+                return;
+            m_handled = menu;
+            // The same menu may open again, however soon.
+            QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { m_handled = nullptr; },
+                             Qt::SingleShotConnection);
+            m_react(menu);
+        });
+        m_watch.start();
+    }
+    void TearDown() override
+    {
+        m_watch.stop();
+        WebSearchInWindow::TearDown();
+    }
+
+private:
+    QTimer m_watch;
+    QMenu* m_handled = nullptr;
+    std::function<void(QMenu*)> m_react;
+};
+
+TEST_F(WebSearchByTheUser, EnterTypedInAnyKeywordBoxSearchesAndRecordsTheKeyword)
+{
+    startActive("OpenNewforSearch=no\r\n");
+    open("http://127.0.0.1/start");
+    run("actSearchBand");
+    auto* tabs = child<QTabWidget>("SearchPageControl");
+    const QString advanced = "&btnG=Google+Search&as_epq=";
+    struct Row {
+        const char* box;
+        int tab;  // the search panel's tab that shows the box, or -1 for the search bar
+        const char* typed;
+        Qt::KeyboardModifiers held;
+        QString address;
+        int pages;            // the open pages afterwards
+        const char* keyword;  // the line added to the keyword file
+    };
+    const Row rows[] = {
+        {"cbSearchBar", -1, "two words", Qt::NoModifier, kWeb + "two+words", 1, "two words"},
+        {"cbSearchBar", -1, "shifted", Qt::ShiftModifier, kWeb + "shifted", 2, "shifted"},
+        {"cbNSearch", 0, "a b", Qt::NoModifier, kWeb + "a+b", 2, "a b"},
+        {"cbSAll", 1, "c d", Qt::NoModifier, kWeb + "&as_q=c+d" + advanced + "&as_oq=&as_eq=", 2, "c+d"},
+        {"cbSNo", 1, "e", Qt::NoModifier, kWeb + "&as_q=" + advanced + "&as_oq=&as_eq=e", 2, "e"},
+    };
+    QByteArray recorded;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        run("actResetSearch");
+        if (row.tab >= 0)
+            tabs->setCurrentIndex(row.tab);
+        typeInto(row.box, row.typed);
+        pressEnter(row.held);
+        EXPECT_EQ(pm().pageCount(), row.pages);
+        EXPECT_EQ(activeEngine()->lastNavigated, row.address);
+        recorded += QByteArray(row.keyword) + "\r\n";
+        EXPECT_EQ(ReadFileBytes(keywordsFile()), recorded);
+    }
+
+    // Enter in an empty box does nothing.
+    const qsizetype searches = activeEngine()->calls("navigate:").size();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        run("actResetSearch");
+        if (row.tab >= 0)
+            tabs->setCurrentIndex(row.tab);
+        typeInto(row.box, "");
+        pressEnter();
+    }
+    EXPECT_EQ(activeEngine()->calls("navigate:").size(), searches);
+    EXPECT_EQ(pm().pageCount(), 2);
+    EXPECT_EQ(ReadFileBytes(keywordsFile()), recorded);
+}
+
+TEST_F(WebSearchByTheUser, TheKindsOpenFromTheArrowWhileAnEmptyBoxDisablesSearchWeb)
+{
+    startActive();
+    TfrmPage* page = open("http://127.0.0.1/start");
+    auto* web = child<QToolButton>("bSearchWeb");
+    ASSERT_TRUE(web && web->isVisible());
+    EXPECT_FALSE(enabled("actSearchWeb"));
+    const QPoint mainPart(4, web->height() / 2);
+    const QPoint arrow(web->width() - 3, web->height() / 2);
+
+    // The main part stays shut.
+    QTest::mouseClick(web, Qt::LeftButton, {}, mainPart);
+    EXPECT_EQ(engineOf(page)->calls("navigate:").size(), 1);
+
+    // The arrow opens the kinds, every one of them available; each searches with an empty query.
+    QStringList shown;
+    const char* pick = "actSearchImages";
+    watchMenus([&](QMenu* menu) {
+        shown.clear();
+        for (QAction* a : menu->actions())
+            shown << a->objectName() + (a->isEnabled() ? "" : " (off)");
+        QAction* kind = window->commands()[pick];
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(kind).center());
+    });
+    const std::pair<const char*, QString> kinds[] = {
+        {"actSearchImages", "http://srv.test/images?hl=en&ie=utf-8&oe=utf-8&q="},
+        {"actSearchLyrics", kLyricsSearchEndpoint},
+    };
+    for (const auto& [name, address] : kinds) {
+        pick = name;
+        QTest::mouseClick(web, Qt::LeftButton, {}, arrow);
+        ASSERT_TRUE(QTest::qWaitFor([&, a = address] { return engineOf(page)->lastNavigated == a; }, 5000)) << name;
+        EXPECT_EQ(shown, (QStringList{"actSearchImages", "actSearchGroups", "actSearchDirs", "actSearchNews",
+                                      "actSearchLyrics", "actSearchSofts"}));
+        EXPECT_FALSE(enabled("actSearchWeb"));
+    }
+
+    // With keywords the main part searches the web.
+    type("cbSearchBar", "x");
+    EXPECT_TRUE(enabled("actSearchWeb"));
+    QTest::mouseClick(web, Qt::LeftButton, {}, mainPart);
+    EXPECT_EQ(engineOf(page)->lastNavigated, kWeb + "x");
 }

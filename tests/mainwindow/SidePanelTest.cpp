@@ -3,8 +3,10 @@
 #include "support/MainWindowFixture.h"
 
 #include "app/CommandTable.h"
+#include "app/MessageTexts.h"
 #include "mainwindow/SidePanel.h"
 #include "mainwindow/SideSplitter.h"
+#include "options/TfrmOptions.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -285,4 +287,90 @@ TEST_F(SidePanelFixture, ASectionsContentsReplaceItsPlaceholder)
     EXPECT_TRUE(tree->isVisible());
     run("actSearchBand");
     EXPECT_FALSE(tree->isVisible());
+}
+
+namespace {
+// A button can be read when it shows its picture alone (its caption is its hint), or its whole
+// caption.
+void expectReadable(QToolButton* b, const std::string& where)
+{
+    const std::string name = b->objectName().toStdString() + " " + where;
+    if (b->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_LE(b->iconSize().width(), b->width() - 2) << name;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+    } else {
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(text), b->width() - 4) << name << " " << text.toStdString();
+    }
+}
+}  // namespace
+
+TEST_F(SidePanelFixture, TheSectionsButtonsAreInReachAtEveryWidthOfTheColumn)
+{
+    const std::pair<const char*, QStringList> sections[] = {
+        {"actSearchBand", {"bResetSearch", "bClearSearchKeywords", "bSearchOptions"}},
+        {"actHistoryBand", {"bHView", "bHSearch", "bClearHistory"}},
+        {"actFavoritesBand", {"xpbAddFavorites", "xpbOrganizeFavorites"}},
+    };
+    for (int width : {70, 120, 200, 420}) {
+        const std::string where = "at " + std::to_string(width);
+        window.reset();
+        CloseSettings();
+        startWith("SideWidth=" + QByteArray::number(width) + "\r\n");
+        for (const auto& [command, names] : sections) {
+            run(command);
+            ASSERT_EQ(splitter().columnWidth(), width);
+            QList<QToolButton*> buttons;
+            for (const QString& name : names) {
+                auto* b = window->findChild<QToolButton*>(name);
+                ASSERT_TRUE(b) << name.toStdString();
+                buttons << b;
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.first()->isVisible(); }, 5000));
+            QCoreApplication::sendPostedEvents();
+            const QRect column = side().contentsRect();
+            for (int i = 0; i < buttons.size(); ++i) {
+                QToolButton* b = buttons.at(i);
+                EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString() << " " << where;
+                const QRect r(b->mapTo(&side(), QPoint(0, 0)), b->size());
+                EXPECT_TRUE(column.contains(r)) << b->objectName().toStdString() << " " << where;
+                expectReadable(b, where);
+                for (int j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(b->geometry().intersects(buttons.at(j)->geometry()))
+                        << b->objectName().toStdString() << " " << buttons.at(j)->objectName().toStdString()
+                        << " " << where;
+            }
+        }
+        // Nothing goes behind an extension.
+        for (QToolButton* ext : side().findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(ext->isVisible()) << ext->parent()->objectName().toStdString() << " " << where;
+    }
+}
+
+TEST_F(SidePanelFixture, AClickOnASectionsButtonAtTheDefaultWidthRunsItsCommand)
+{
+    start();
+    auto click = [this](const char* command, const char* name) {
+        if (!checked(command))
+            run(command);
+        auto* b = window->findChild<QToolButton*>(name);
+        ASSERT_TRUE(b && QTest::qWaitFor([b] { return b->isVisible(); }, 5000)) << name;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    };
+    EXPECT_EQ(splitter().restoreWidth(), 200);
+
+    prompts.answers = {false};
+    click("actSearchBand", "bClearSearchKeywords");
+    EXPECT_EQ(prompts.questions, QStringList{"Are you sure you want to clear all the typed keywords?"});
+
+    click("actSearchBand", "bSearchOptions");
+    ASSERT_TRUE(window->optionsDialog());
+    EXPECT_EQ(window->optionsDialog()->currentCategory(), 12);
+    window->optionsDialog()->reject();
+
+    prompts.answers = {false};
+    click("actHistoryBand", "bClearHistory");
+    EXPECT_EQ(prompts.questions.last(), MessageText("scfmClearHistory"));
 }
