@@ -446,6 +446,8 @@ TEST_P(SessionCloseQuery, ExitSavesDropsOrAsksAsChosen)
         pm().CreatePage(false, true);
     for (int i = 0; i < c.pages; ++i)
         load(QStringLiteral("http://127.0.0.1/%1").arg(i));
+    // The list has followed the pages opened; what the close query writes comes after.
+    ASSERT_TRUE(waitForPostedWork());
     const QByteArray marker = "http://127.0.0.1/marker\r\n";
     putFile("pages.dat", marker);
 
