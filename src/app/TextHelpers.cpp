@@ -1,5 +1,10 @@
 #include "app/TextHelpers.h"
 
+#include "platform/EngineLinkRouting.h"
+
+#include <QUrl>
+#include <optional>
+
 QString ShortenForMenu(const QString& text, int n)
 {
     QString result = text;
@@ -46,14 +51,36 @@ QString WithoutDirectionControls(const QString& text)
     return result;
 }
 
+namespace {
+// Characters that the ways to a page drop in front of an address: spaces of every kind (the
+// engine's trim takes Unicode spaces too), control characters and quotes.
+bool DroppedInFront(QChar c)
+{
+    return c.unicode() <= 0x20 || c.isSpace() || c == u'"' || c == u'\'';
+}
+
+// Whether the engine loads the text as a script: the text trimmed as the engine trims it, then
+// read as typed input, exactly as the page's engine is sent it.
+bool EngineRunsAsScript(const QString& text)
+{
+    const std::optional<QUrl> url = EngineLinkRouting::engineUrl(text.trimmed());
+    return url && url->scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 bool IsScriptAddress(const QString& text)
 {
+    // The texts the engine may be sent for this one: as given, and with the quotes dropped once
+    // by the page manager and once more by the page window.
+    const QString once = StripQuotes(text);
+    if (EngineRunsAsScript(text) || EngineRunsAsScript(once) || EngineRunsAsScript(StripQuotes(once)))
+        return true;
+    // Read as an address bar reads it, whatever way it goes: tabs and line breaks anywhere and
+    // spaces, controls and quotes in front never hide the scheme.
     QString address = text;
-    // Address parsers drop tabs and line breaks anywhere, and controls and spaces at the ends.
     address.removeIf([](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; });
     qsizetype from = 0;
-    while (from < address.size()
-           && (address.at(from).unicode() <= 0x20 || address.at(from) == u'"' || address.at(from) == u'\''))
+    while (from < address.size() && DroppedInFront(address.at(from)))
         ++from;
     return QStringView(address).mid(from).startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
 }

@@ -14,7 +14,8 @@ QString StripQuotes(const QString& text);
 // itself, read as something else.
 QString WithoutDirectionControls(const QString& text);
 
-// Whether the text is a script address ("javascript:..."), read as an address bar reads it:
-// surrounding spaces, control characters and quotes and the tabs and line breaks inside do not
-// hide the scheme.
+// Whether the text is a script address ("javascript:..."): decided on the address the engine
+// loads for it (after the quotes the pages drop, the engine's trim of Unicode spaces and its
+// reading of typed input), and also as an address bar reads it: spaces of any kind, control
+// characters and quotes in front and tabs and line breaks inside do not hide the scheme.
 bool IsScriptAddress(const QString& text);

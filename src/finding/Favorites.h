@@ -86,7 +86,7 @@ public:
     // NewFavorite is on or `newPage`; else the active page.
     void OpenFavorite(FavoriteNode* node, bool newPage = false);
     // Opens every favorite of the folder (not those of its subfolders) in new pages behind the
-    // active one, each loading when first shown. Script addresses are not run from here.
+    // active one, each loading at once. Script addresses are not run from here.
     void OpenAllInFolder(FavoriteNode* folder);
 
     // The tree commands.

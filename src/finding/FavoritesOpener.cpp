@@ -70,13 +70,8 @@ void FavoritesOpener::OpenAllInFolder(FavoriteNode* folder)
                                                  .arg(folder == m_model.root() ? MessageText("sFavorites") : folder->name)
                                                  .arg(urls.size()))))
         return;
-    PageManager& pages = *m_services.pages;
-    // Behind the active page, each loading when it is first shown; a page that ends up in front
-    // loads now.
-    for (const QString& url : urls)
-        pages.CreatePage(false, false)->NavigateWhenShown(url);
-    if (TfrmPage* active = pages.activePage(); active && active->waitingForShow())
-        active->NavigatePage(active->address());
+    // Behind the active page, each loading at once.
+    m_services.pages->OpenAll(urls, false);
     if (unreadable > 0 || scripts > 0) {
         QStringList parts;
         if (unreadable > 0)

@@ -27,7 +27,7 @@ public:
     // active page.
     void OpenFavorite(FavoriteNode* node, bool newPage = false);
     // Every favorite of the folder (not those of its subfolders) in new pages behind the active
-    // one, each loading when first shown. Script addresses are not run from here.
+    // one, each loading at once. Script addresses are not run from here.
     void OpenAllInFolder(FavoriteNode* folder);
 
 signals:

@@ -269,16 +269,14 @@ void PageGroups::fillLinksMenu()
 
 void PageGroups::OpenGroup(const QString& group)
 {
-    // Each link opens as an address the user typed would, in a new page of its own; only the
-    // page that ends up in front loads now.
-    for (const GroupLink& link : m_store.readOrEmpty().links(group)) {
-        if (link.link.trimmed().isEmpty())
-            continue;
-        if (TfrmPage* page = m_pages.CreatePage(false, true))
-            page->NavigateWhenShown(link.link);
-    }
-    if (TfrmPage* active = m_pages.activePage(); active && active->waitingForShow())
-        active->LoadIfWaiting();
+    // Each link in a new page of its own, loading at once. A group file may hold script links:
+    // they run only when the user picks their own item.
+    QStringList links;
+    for (const GroupLink& link : m_store.readOrEmpty().links(group))
+        links << link.link;
+    const int scripts = m_pages.OpenAll(links, true);
+    if (scripts > 0)
+        m_prompts.inform(window(), tr("%n script link(s) of the group \"%1\" were not run.", nullptr, scripts).arg(group));
 }
 
 void PageGroups::addPageToGroup(bool tabMenuPage, const QString& group)

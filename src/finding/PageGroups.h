@@ -47,8 +47,8 @@ public:
 
     // Rebuilds every group menu from the file; with no file the menus stay as they are.
     void BuildGroupsMenu();
-    // Opens every link of the group, each in a new page, in their order. The pages behind the
-    // one in front load when first shown.
+    // Opens every link of the group, each in a new page, in their order, each loading at once.
+    // Script links are not run from here; the user is told how many were left out.
     void OpenGroup(const QString& group);
     // Adds a link to the group when it exists and tells the user; the menus are rebuilt.
     void AddLinkToGroup(const QString& title, const QString& url, const QString& group);

@@ -136,13 +136,9 @@ void TfrmOpenLink::openLink(Qt::KeyboardModifiers held)
     PageManager& pages = *m_services.pages;
     if (pages.pageCount() == 0 || cbNew->isChecked()) {
         const bool behind = cbNew->isChecked() && cbBack->isChecked();
-        TfrmPage* page = pages.CreatePage(false, !behind);
-        if (!page)
-            return;
-        // A page behind the others loads when it is first shown.
-        if (behind && pages.activePage() != page)
-            page->NavigateWhenShown(address);
-        else
+        // Behind the others or in front, the page loads at once, as a link opened in the
+        // background does.
+        if (TfrmPage* page = pages.CreatePage(false, !behind))
             page->NavigatePage(address);
         return;
     }

@@ -65,6 +65,9 @@ PageManager::PageManager(MainWindowView& view, QMdiArea* area, TabStrip* tabs, E
       m_closer(new PageCloser(*this, prompts, this)), m_tabMenu(new TabMenu(*this, this)),
       m_travel(new TravelMenus(*this, this)), m_modifiers([] { return QGuiApplication::queryKeyboardModifiers(); })
 {
+    // When the active page closes, the next in z-order comes to the front: the page that was
+    // active before it, wherever its tab stands (the area's own default is the creation order).
+    m_area->setActivationOrder(QMdiArea::StackingOrder);
     connect(m_area, &QMdiArea::subWindowActivated, this, &PageManager::onSubWindowActivated);
     connect(m_closer, &PageCloser::severalPagesClosed, this, &PageManager::severalPagesClosed);
 }
@@ -189,6 +192,7 @@ TfrmPage* PageManager::CreatePage(bool forNewWindow, bool mayComeToFront)
         emit pageCountChanged();
     });
     connect(page, &TfrmPage::navigationCompleted, this, &PageManager::pageListChanged);
+    connect(page, &TfrmPage::addressTaken, this, &PageManager::listChangedSoon);
     // A page minimised or shown again, by any route, changes what it covers.
     connect(page, &QMdiSubWindow::windowStateChanged, this, [this] { m_arrangement->updateCoveredPages(); });
     connect(page, &TfrmPage::closing, this, [this](const QString& title, const QString& address) {
@@ -286,6 +290,32 @@ bool PageManager::refusedScript(const QString& address, TextSource source)
     m_view.statusView().setStatusText(shown);
     QTimer::singleShot(0, this, [this, shown] { m_view.statusView().setStatusText(shown); });
     return true;
+}
+
+int PageManager::OpenAll(const QStringList& addresses, bool mayComeToFront)
+{
+    int scripts = 0;
+    for (const QString& address : addresses) {
+        if (address.trimmed().isEmpty())
+            continue;
+        if (IsScriptAddress(address)) {
+            ++scripts;
+            continue;
+        }
+        CreatePage(false, mayComeToFront)->NavigatePage(address);
+    }
+    return scripts;
+}
+
+void PageManager::listChangedSoon()
+{
+    if (m_listChangePosted)
+        return;
+    m_listChangePosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_listChangePosted = false;
+        emit pageListChanged();
+    });
 }
 
 void PageManager::OpenHomePage(bool mayComeToFront)

@@ -51,6 +51,10 @@ public:
     // opens no page of its own straight away (an Internet shortcut to read, a refused script).
     static std::optional<QString> AddressOpenedAtOnce(const QString& text, TextSource source);
     void OpenHomePage(bool mayComeToFront);
+    // The Open All commands: each address in a new page of its own, in their order, each loading
+    // at once, in front or behind as CreatePage decides. A script address opens nothing (it runs
+    // only from its own link); the count of those left out is returned.
+    int OpenAll(const QStringList& addresses, bool mayComeToFront);
     // Opens an address picked from a menu: in the active page, or in a new one when there is
     // no page or Shift is held.
     void OpenMenuItemURL(const QString& url);
@@ -145,6 +149,9 @@ private:
     void onSubWindowActivated();
     void tabClicked(TTabButton* tab, Qt::KeyboardModifiers modifiers);
     void registerDocumentCommands(CommandTable& commands);
+    // The saved page list follows a page given an address before its load ends (or while it
+    // waits to be shown), once the pages opened together are all made.
+    void listChangedSoon();
     void focusNewPage();
     TfrmPage* switchBy(int step);
     // True, with the status bar saying so, for a script address from outside.
@@ -173,6 +180,7 @@ private:
     bool m_discardUnusedPages = false;
     int m_downloadControl = 0;
     bool m_creatingBehind = false;
+    bool m_listChangePosted = false;
     std::function<Qt::KeyboardModifiers()> m_modifiers;
     NewWindowHandler m_newWindow;
     AutoRefresh* m_autoRefresh = nullptr;

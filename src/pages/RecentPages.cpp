@@ -164,9 +164,12 @@ void RecentPages::RebuildRecentMenu(bool enabled, bool saveFirst)
 
 void RecentPages::OpenAllRecentPages()
 {
+    // A script address runs only from its own item.
+    QStringList addresses;
     for (const RecentEntry& entry : RecentEntriesNewestFirst(ensureList()))
-        if (!entry.address.isEmpty())
-            m_pages.CreatePage(false, true)->NavigatePage(entry.address);
+        addresses << entry.address;
+    if (const int scripts = m_pages.OpenAll(addresses, true); scripts > 0)
+        m_prompts.inform(m_pages.mdiArea()->window(), tr("%n script address(es) among the recent pages were not run.", nullptr, scripts));
 }
 
 void RecentPages::ClearRecentPages()

@@ -125,6 +125,7 @@ void TfrmPage::NavigatePage(const QString& text)
     setFramed(!m_maximised);
     m_wb->navigate(StripQuotes(text));
     m_manager.view().focusTopDock();
+    emit addressTaken();
 }
 
 void TfrmPage::NavigateWhenShown(const QString& text)
@@ -139,6 +140,7 @@ void TfrmPage::NavigateWhenShown(const QString& text)
     const QString title = WithoutDirectionControls(text);
     setWindowTitle(title);
     m_tab->setTitle(title);
+    emit addressTaken();
 }
 
 void TfrmPage::LoadIfWaiting()

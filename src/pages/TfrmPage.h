@@ -95,6 +95,8 @@ signals:
     void pageClosed(TfrmPage* page);
     // A navigation ended: the page's address is its new one.
     void navigationCompleted();
+    // The page was given an address to load, now or when it is shown.
+    void addressTaken();
     // The page starts closing, shown with this title and address.
     void closing(const QString& title, const QString& address);
 

@@ -1,5 +1,6 @@
 // A page group with the real engine: made from five open pages, kept across a restart of the
-// program and opened again, judged by the pages and by what the local server saw.
+// program and opened again, every page loading at once, judged by the pages and by what the
+// local server saw.
 #include "support/RealEngineWindowFixture.h"
 
 #include "app/CommandTable.h"
@@ -81,14 +82,29 @@ TEST_F(GroupsBrowser, AGroupMadeFromOpenPagesOpensThemAllAfterARestart)
 
     const QList<TfrmPage*> pages = window->pages().pagesInTabOrder();
     ASSERT_EQ(pages.size(), kPages);
-    // The pages stand in the group's order; the one in front loads, each other when shown.
+    // The pages stand in the group's order, and every one of them loads at once, none shown
+    // but the last; they ask the server in any order.
+    QStringList expected;
+    for (const GroupLink& link : links)
+        expected << QUrl(link.link).path();
+    expected.sort();
+    const auto fetchedSorted = [this] {
+        QStringList out = fetched();
+        out.sort();
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedSorted() == expected; }, kWait)) << fetched().join(", ").toStdString();
     for (int i = 0; i < kPages; ++i) {
         EXPECT_EQ(pages.at(i)->address(), links.at(i).link);
-        pages.at(i)->bringToFront();
         ASSERT_TRUE(waitForTitle(pages.at(i), links.at(i).name)) << i;
     }
-    QStringList expected{QUrl(links.last().link).path()};
-    for (int i = 0; i < kPages - 1; ++i)
-        expected << QUrl(links.at(i).link).path();
-    EXPECT_EQ(fetched(), expected);
+    EXPECT_EQ(window->pages().activePage(), pages.last());
+    // Showing them asks for nothing more.
+    for (TfrmPage* page : pages)
+        page->bringToFront();
+    QTest::qWait(0);
+    server.page("/group-after.html", "<html><head><title>After</title></head><body>after</body></html>");
+    window->pages().OpenText(server.url("/group-after.html").toString());
+    ASSERT_TRUE(waitForTitle(window->pages().activePage(), "After"));
+    EXPECT_EQ(fetched().size(), kPages + 1);
 }

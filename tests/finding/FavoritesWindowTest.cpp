@@ -2,6 +2,7 @@
 // opening a whole folder, adding pages, and the links bar's commands.
 #include "support/MainWindowFixture.h"
 #include "support/FileBytes.h"
+#include "support/PageWaits.h"
 #include "support/Waits.h"
 
 #include "app/CommandTable.h"
@@ -103,11 +104,18 @@ TEST_F(FavoritesWindow, OpenAllOpensTheFolderBehindTheActivePageAndSkipsSubfolde
     EXPECT_EQ(addresses(),
               (QStringList{"http://current.test/", "http://one.test/", "http://two.test/", "http://three.test/"}));
     EXPECT_EQ(window->pages().activePage(), current);
-    // The pages behind wait until they are shown.
-    for (TfrmPage* page : window->pages().pagesInTabOrder())
-        EXPECT_EQ(page->waitingForShow(), page != current) << page->address().toStdString();
+    // The pages behind load at once, each its own address.
+    for (TfrmPage* page : window->pages().pagesInTabOrder()) {
+        EXPECT_FALSE(page->waitingForShow()) << page->address().toStdString();
+        EXPECT_EQ(engineOf(page)->calls("navigate:"), QStringList{"navigate:" + page->address()});
+    }
     ASSERT_EQ(prompts.notices.size(), 1);
     EXPECT_TRUE(prompts.notices.first().contains("script"));
+    // Saved for a crash before any of them has finished loading: the active page first, then the
+    // pages behind it, the one made last nearest.
+    const QString pagesFile = profile.file("pages.dat");
+    const QByteArray expected = "http://current.test/\r\nhttp://three.test/\r\nhttp://two.test/\r\nhttp://one.test/\r\n";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(pagesFile) == expected; }, kWait)) << ReadFileBytes(pagesFile).toStdString();
 }
 
 TEST_F(FavoritesWindow, AddingProposesACleanTitleAndNeverReplacesAFavorite)

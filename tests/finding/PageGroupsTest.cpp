@@ -215,31 +215,81 @@ TEST_F(Groups, WithoutTheFileTheMenusKeepTheirFixedItems)
     EXPECT_FALSE(QFileInfo::exists(groupsFile()));
 }
 
-TEST_F(Groups, AGroupOpensEveryLinkInOrderAndOnlyTheFrontPageLoads)
+TEST_F(Groups, AGroupOpensEveryLinkInOrderEachLoadingAtOnce)
 {
-    // Addresses go to the engine as they are, as typed ones do: no shortcut file is read, and a
-    // script runs only in its own page once that is shown.
-    writeGroups("[Mixed]\r\nNAME1=One\r\nLINK1=http://127.0.0.1/one.url\r\nNAME2=Script\r\nLINK2=javascript:alert(1)\r\n"
-                "NAME3=Empty\r\nLINK3=\r\nNAME4=File\r\nLINK4=file:///tmp/x.url\r\nNAME5=Last\r\nLINK5=http://127.0.0.1/last\r\n");
+    // Addresses go to the engine as they are, as typed ones do: no shortcut file is read.
+    writeGroups("[Mixed]\r\nNAME1=One\r\nLINK1=http://127.0.0.1/one.url\r\nNAME2=Empty\r\nLINK2=\r\n"
+                "NAME3=File\r\nLINK3=file:///tmp/x.url\r\nNAME4=Last\r\nLINK4=http://127.0.0.1/last\r\n");
     start();
     item(open(mGroups(), "Mixed"), "Open All Links in This Group")->trigger();
     const QList<TfrmPage*> pages = pm().pagesInTabOrder();
-    QStringList addresses;
-    for (TfrmPage* page : pages)
-        addresses << page->address();
-    EXPECT_EQ(addresses, (QStringList{"http://127.0.0.1/one.url", "javascript:alert(1)", "file:///tmp/x.url",
-                                      "http://127.0.0.1/last"}));
-    ASSERT_EQ(pages.size(), 4);
+    const QStringList expected{"http://127.0.0.1/one.url", "file:///tmp/x.url", "http://127.0.0.1/last"};
+    ASSERT_EQ(pages.size(), expected.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages.at(i)->address(), expected.at(i));
+        EXPECT_EQ(engineOf(pages.at(i))->calls("navigate:"), QStringList{"navigate:" + expected.at(i)}) << i;
+    }
     EXPECT_EQ(pm().activePage(), pages.last());
-    EXPECT_EQ(engineOf(pages.last())->calls("navigate:"), QStringList{"navigate:http://127.0.0.1/last"});
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(engineOf(pages.at(i))->calls("navigate:").isEmpty()) << i;
-    pages.at(1)->bringToFront();
-    EXPECT_EQ(engineOf(pages.at(1))->calls("navigate:"), QStringList{"navigate:javascript:alert(1)"});
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(prompts.notices.isEmpty()) << prompts.notices.join('\n').toStdString();
 }
 
-TEST_F(Groups, PagesMadeBehindLeaveTheActivePageInFront)
+// A group file can carry script links: opening the whole group runs none of them, however the
+// scheme is written; the user's own click on one of them still runs it.
+TEST_F(Groups, OpeningAGroupRunsNoScriptLinkButAClickOnOneDoes)
+{
+    const char* const scripts[] = {
+        "javascript:alert(1)",
+        "JavaScript:alert(2)",
+        "  \"javascript:alert(3)\"",
+        "java\tscript:alert(4)",
+        "\xC2\xA0javascript:alert(5)",      // no-break space
+        "\xE3\x80\x80javascript:alert(6)",  // ideographic space
+        "\xE2\x80\xA8javascript:alert(7)",  // line separator
+        "\xC2\x85javascript:alert(8)",      // next line
+        "\xE2\x80\x82javascript:alert(9)",  // en space
+    };
+    // A group file from elsewhere: each key a title, each value a link.
+    QByteArray file = "[Scripts]\r\nFirst=http://127.0.0.1/first\r\n";
+    int n = 2;
+    for (const char* script : scripts)
+        file += "Script " + QByteArray::number(n++) + "=" + QByteArray(script) + "\r\n";
+    file += "Last=http://127.0.0.1/last\r\n";
+    const QString zgp = profile.root() + "/Scripts.zgp";
+    WriteFileBytes(zgp, file);
+    start();
+    dialogs.openAnswers = {{zgp}};
+    window->commands()["actImportGroups"]->trigger();
+    ASSERT_EQ(pg().store().readOrEmpty().links("Scripts").size(), std::size(scripts) + 2);
+
+    const auto navigations = [this] {
+        QStringList out;
+        for (TfrmPage* page : pm().pagesInTabOrder())
+            out += engineOf(page)->calls("navigate:");
+        return out;
+    };
+    // Both ways of opening the whole group: its Open All item, and the group's own item when
+    // the groups show no links.
+    item(open(mGroups(), "Scripts"), "Open All Links in This Group")->trigger();
+    EXPECT_EQ(navigations(), (QStringList{"navigate:http://127.0.0.1/first", "navigate:http://127.0.0.1/last"}));
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices.first().contains(QString::number(std::size(scripts)) + " script")) << prompts.notices.first().toStdString();
+    WriteSetting("EnableOpenIdvGroup", "no");
+    pg().LoadSettings();
+    pg().BuildGroupsMenu();
+    item(mGroups(), "Scripts")->trigger();
+    EXPECT_EQ(navigations().size(), 4);
+    EXPECT_EQ(prompts.notices.size(), 2);
+
+    // A click on the script's own item is the user's choice.
+    WriteSetting("EnableOpenIdvGroup", "yes");
+    pg().LoadSettings();
+    pg().BuildGroupsMenu();
+    item(open(mGroups(), "Scripts"), "Script 2")->trigger();
+    EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, "javascript:alert(1)");
+}
+
+TEST_F(Groups, PagesMadeBehindLeaveTheActivePageInFrontAndLoad)
 {
     settings = "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nPopupForeground=no\r\n\r\n";
     writeSettingsFile(settings);
@@ -249,8 +299,9 @@ TEST_F(Groups, PagesMadeBehindLeaveTheActivePageInFront)
     pg().OpenGroup("work");
     ASSERT_EQ(pm().pageCount(), 3);
     EXPECT_EQ(pm().activePage(), mine);
-    for (TfrmPage* page : pm().pagesInTabOrder().mid(1))
-        EXPECT_TRUE(engineOf(page)->calls("navigate:").isEmpty());
+    const QList<TfrmPage*> behind = pm().pagesInTabOrder().mid(1);
+    EXPECT_EQ(engineOf(behind.at(0))->calls("navigate:"), QStringList{"navigate:http://127.0.0.1/mail"});
+    EXPECT_EQ(engineOf(behind.at(1))->calls("navigate:"), QStringList{"navigate:http://127.0.0.1/long"});
 }
 
 TEST_F(Groups, ALinkOpensInTheActivePageOrWithShiftInANewOne)

@@ -8,6 +8,7 @@
 #include "pages/TfrmPage.h"
 #include "app/CommandTable.h"
 #include "support/MainWindowFixture.h"
+#include "support/PageWaits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,7 +219,7 @@ TEST_F(OpenLink, OpensInTheActivePageUnlessANewOneIsAskedFor)
     ScriptedEngine* third = active();
     letPendingWorkRun();
 
-    // A new page behind: it waits until it is shown.
+    // A new page behind: it loads at once, and stays behind.
     dialog = openDialog();
     QTest::mouseClick(dialog->findChild<QCheckBox*>("cbNew"), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QCheckBox*>("cbBack"), Qt::LeftButton);
@@ -228,7 +229,8 @@ TEST_F(OpenLink, OpensInTheActivePageUnlessANewOneIsAskedFor)
     EXPECT_EQ(active(), third);
     TfrmPage* behind = window->pages().pagesInTabOrder().last();
     EXPECT_EQ(behind->address(), "http://127.0.0.1/behind");
-    EXPECT_TRUE(behind->waitingForShow());
+    EXPECT_FALSE(behind->waitingForShow());
+    EXPECT_EQ(engineOf(behind)->calls("navigate:"), QStringList{"navigate:http://127.0.0.1/behind"});
 
     EXPECT_EQ(TypedAddresses(registry.get()).load().mid(0, 3),
               (QStringList{"http://127.0.0.1/behind", "http://www.third.com", "http://127.0.0.1/second"}));

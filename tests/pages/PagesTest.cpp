@@ -199,6 +199,57 @@ TEST_F(Pages, CtrlHeldOpensBehindEvenWithPopupForeground)
     EXPECT_EQ(pm().activePage(), first);
 }
 
+// Ctrl+W closes the page in front, and the page that was in front before it comes back: the
+// next in z-order, wherever its tab stands.
+TEST_F(Pages, CtrlWBringsBackThePageThatWasInFrontBeforeTheClosedOne)
+{
+    start();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QList<TfrmPage*> p;
+    for (int i = 1; i <= 4; ++i)
+        p << open(QStringLiteral("http://127.0.0.1/%1").arg(i));
+    // The fifth opens behind the fourth, as with Ctrl held.
+    heldModifiers = Qt::ControlModifier;
+    p << open("http://127.0.0.1/5");
+    heldModifiers = Qt::NoModifier;
+    settle();
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        ScriptedEngine* e = engineOf(pm().activePage());
+        e->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(e, key, modifiers);
+        settle();
+    };
+    const auto pagesInFront = [this, &p] {
+        QList<int> order;
+        for (TfrmPage* page : pm().pagesInZOrder())
+            order << int(p.indexOf(page)) + 1;
+        return order;
+    };
+    EXPECT_EQ(pagesInFront(), (QList<int>{4, 5, 3, 2, 1}));
+    // A click on the second tab, then Ctrl+Up to the tab before it.
+    QTest::mouseClick(p.at(1)->tab(), Qt::LeftButton);
+    settle();
+    press(Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_EQ(pagesInFront(), (QList<int>{1, 2, 4, 5, 3}));
+
+    const QList<QList<int>> steps{{2, 4, 5, 3}, {4, 5, 3}, {5, 3}, {3}, {}};
+    for (const QList<int>& left : steps) {
+        const int before = pm().pageCount();
+        press(Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pm().pageCount() == before - 1; }, kWait));
+        settle();
+        EXPECT_EQ(pagesInFront(), left);
+        if (left.isEmpty())
+            break;
+        TfrmPage* front = p.at(left.first() - 1);
+        EXPECT_EQ(pm().activePage(), front);
+        EXPECT_TRUE(front->tab()->isChecked());
+        EXPECT_EQ(addressText(), front->address());
+        EXPECT_EQ(window->windowTitle(), front->caption() + " - Orvex Browser");
+    }
+}
+
 TEST_F(Pages, NextAndPreviousWindowWrapInTabOrder)
 {
     start();

@@ -11,13 +11,23 @@
 #include "pages/SessionFiles.h"
 #include "pages/TabButton.h"
 #include "pages/TfrmPage.h"
+#include "pages/PageManager.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
 namespace {
+// Whether the engine runs the text it is sent as a script: trimmed as it trims, read as typed
+// input, as the page's engine reads it.
+bool EngineLoadsScript(const QString& sent)
+{
+    return QUrl::fromUserInput(sent.trimmed(), QDir::currentPath()).scheme() == QLatin1String("javascript");
+}
+
 constexpr const char* kHead = "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\nProperlyClosed=yes\r\n\r\n";
 
 enum class Source { CommandLine, HandOver, HandOverDuringStart, Restore, Typed, MenuItem };
@@ -107,9 +117,10 @@ TEST_P(ScriptAddresses, OpenOnlyWhenTheUserAsks)
     // The refusal's notice comes back from the event loop after the pages made with it.
     ASSERT_TRUE(waitForPostedWork());
 
+    // Judged by what the engine makes of what it was sent.
     QStringList scripts;
     for (const QString& navigated : navigations())
-        if (IsScriptAddress(navigated.mid(9)))
+        if (EngineLoadsScript(navigated.mid(9)))
             scripts << navigated.mid(9);
     if (c.navigated) {
         EXPECT_EQ(scripts, QStringList{QString::fromUtf8(c.navigated)}) << navigations().join(", ").toStdString();
@@ -141,6 +152,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"HandOverDuringStart", Source::HandOverDuringStart, "javascript:alert(1)", nullptr,
                    "another start"},
         ScriptCase{"Restore", Source::Restore, "javascript:alert(1)", nullptr, "saved pages"},
+        // Spaces that the engine's trim drops, though they are no ASCII spaces.
+        ScriptCase{"CommandLineNoBreakSpace", Source::CommandLine, "\u00A0javascript:alert(1)", nullptr, "command line"},
+        ScriptCase{"CommandLineIdeographicSpace", Source::CommandLine, "\u3000javascript:alert(1)", nullptr,
+                   "command line"},
+        ScriptCase{"CommandLineLineSeparator", Source::CommandLine, "\u2028javascript:alert(1)", nullptr, "command line"},
+        ScriptCase{"CommandLineNextLine", Source::CommandLine, "\u0085javascript:alert(1)", nullptr, "command line"},
+        ScriptCase{"CommandLineEnSpace", Source::CommandLine, "\u2002javascript:alert(1)", nullptr, "command line"},
+        ScriptCase{"CommandLineSpacesAndQuotes", Source::CommandLine, " \u00A0 \"\u3000JavaScript:alert(1)\"", nullptr,
+                   "command line"},
+        ScriptCase{"HandOverNoBreakSpace", Source::HandOver, "\u00A0javascript:alert(1)", nullptr, "another start"},
+        ScriptCase{"HandOverIdeographicSpace", Source::HandOver, "\u3000javascript:alert(1)", nullptr, "another start"},
+        ScriptCase{"HandOverLineSeparator", Source::HandOver, "\u2028javascript:alert(1)", nullptr, "another start"},
+        ScriptCase{"HandOverNextLine", Source::HandOver, "\u0085javascript:alert(1)", nullptr, "another start"},
+        ScriptCase{"HandOverEnSpace", Source::HandOver, "\u2002javascript:alert(1)", nullptr, "another start"},
+        ScriptCase{"HandOverQuotedAfterSpaces", Source::HandOver, "  \"\u2002\u00A0javascript:alert(1)\"", nullptr,
+                   "another start"},
+        ScriptCase{"HandOverDuringStartNoBreakSpace", Source::HandOverDuringStart, "\u00A0javascript:alert(1)", nullptr,
+                   "another start"},
+        ScriptCase{"RestoreIdeographicSpace", Source::Restore, "\u3000javascript:alert(1)", nullptr, "saved pages"},
+        ScriptCase{"CommandLineShortcutEnSpace", Source::CommandLine, "@url:\u2002javascript:alert(1)", nullptr,
+                   "command line"},
         ScriptCase{"Typed", Source::Typed, "javascript:alert(2)", "javascript:alert(2)", nullptr},
         ScriptCase{"MenuItem", Source::MenuItem, "javascript:alert(3)", "javascript:alert(3)", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -148,10 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptAddressText, ScriptAddressesAreKnownHoweverWritten)
 {
     for (const char* text : {"javascript:x", "JAVASCRIPT:x", " \t\"javascript:x\"", "\x01javascript:x", "java\nscript:x",
-                             "'javascript:x'"})
-        EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(text))) << text;
+                             "'javascript:x'", "\u00A0javascript:x", "\u3000javascript:x", "\u2028javascript:x",
+                             "\u2029javascript:x", "\u0085javascript:x", "\u2002javascript:x", "\u205Fjavascript:x",
+                             "\u1680javascript:x", " \"\u00A0\"javascript:x\"\"", "\u00A0 \u3000\tjavascript:x\u00A0"}) {
+        const QString address = QString::fromUtf8(text);
+        EXPECT_TRUE(IsScriptAddress(address)) << text;
+        // Nothing is opened ahead of the window for it either.
+        EXPECT_FALSE(PageManager::AddressOpenedAtOnce(address, PageManager::TextSource::CommandLine).has_value()) << text;
+    }
     for (const char* text : {"", "javascript", "http://127.0.0.1/javascript:x", "vbscript:x", "about:blank",
-                             "C:\\javascript:x"})
+                             "C:\\javascript:x", "\u00A0http://127.0.0.1/", "java\u00A0script:x"})
         EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(text))) << text;
 }
 

@@ -446,6 +446,8 @@ TEST_P(SessionCloseQuery, ExitSavesDropsOrAsksAsChosen)
         pm().CreatePage(false, true);
     for (int i = 0; i < c.pages; ++i)
         load(QStringLiteral("http://127.0.0.1/%1").arg(i));
+    // The list has followed the pages opened; what the close query writes comes after.
+    ASSERT_TRUE(waitForPostedWork());
     const QByteArray marker = "http://127.0.0.1/marker\r\n";
     putFile("pages.dat", marker);
 
@@ -586,6 +588,25 @@ TEST_F(Session, RecentMenuOpensAndClearsItsPages)
     EXPECT_EQ(menuTexts(menu), QStringList{"[Empty]"});
     EXPECT_FALSE(menu->actions().first()->isEnabled());
     EXPECT_EQ(file("recents.dat"), QByteArray());
+}
+
+// The recent pages' Open All runs no script address of the list; the item of one still does.
+TEST_F(Session, OpenAllRecentPagesRunsNoScript)
+{
+    putFile("recents.dat", CrLfLines({"A", "http://127.0.0.1/a", "S", "javascript:alert(1)", "T",
+                                      "\u00A0JavaScript:alert(2)", "B", "http://127.0.0.1/b"}));
+    start();
+    QMenu* menu = recent().mRecents();
+    menu->actions().at(0)->trigger();
+    QStringList navigated;
+    for (TfrmPage* page : pm().pagesInTabOrder())
+        navigated += engineOf(page)->calls("navigate:");
+    EXPECT_EQ(navigated, (QStringList{"navigate:http://127.0.0.1/b", "navigate:http://127.0.0.1/a"}));
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices.first().contains("2 script")) << prompts.notices.first().toStdString();
+    // The item of "S": the user's own choice.
+    menu->actions().at(4)->trigger();
+    EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, "javascript:alert(1)");
 }
 
 TEST_F(Session, RecentMenuEntriesFollowTheirSettings)
