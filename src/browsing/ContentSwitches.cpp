@@ -44,6 +44,16 @@ int DownloadControlMask(const ContentSwitchState& state)
     return mask;
 }
 
+ContentSwitchState StoredContentSwitches()
+{
+    ContentSwitchState state;
+    state.webPageAutoComplete = ReadBool("WebPageAutoComplete");
+    state.allowFlash = ReadBool("AllowFlash");
+    for (const auto& s : kMaskSwitches)
+        state.*s.flag = ReadBool(QString::fromLatin1(s.key));
+    return state;
+}
+
 ContentSwitches::ContentSwitches(PageManager& pages, CommandTable& commands, EngineControls* engine, QObject* parent)
     : QObject(parent), m_pages(pages), m_commands(commands), m_engine(engine), m_mask(DownloadControlMask(m_state))
 {
@@ -97,10 +107,7 @@ void ContentSwitches::LoadSettings()
         }
     }
 
-    m_state.webPageAutoComplete = ReadBool("WebPageAutoComplete");
-    m_state.allowFlash = ReadBool("AllowFlash");
-    for (const auto& s : kMaskSwitches)
-        m_state.*s.flag = ReadBool(QString::fromLatin1(s.key));
+    m_state = StoredContentSwitches();
 
     for (const auto& s : kMaskSwitches)
         m_commands.action(QString::fromLatin1(s.command))->setChecked(m_state.*s.flag);

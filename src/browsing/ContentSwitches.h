@@ -24,6 +24,8 @@ struct ContentSwitchState {
 
 // The mask of the six download switches: 0x70 with every switch on, 0x40000780 with every one off.
 int DownloadControlMask(const ContentSwitchState& state);
+// The switches as the settings store holds them.
+ContentSwitchState StoredContentSwitches();
 
 class ContentSwitches : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "app/Version.h"
+#include "browsing/EngineAtStart.h"
 #include "finding/SearchEncoding.h"
 #include "mainwindow/LanguageChoice.h"
 #include "mainwindow/StatusBar.h"
@@ -28,7 +29,6 @@
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemLocale.h"
-#include "platform/UserAgentToken.h"
 #include "platform/WebEngineFactory.h"
 #include "platform/WebEngineView.h"
 #include "platform/XdgRegistration.h"
@@ -94,18 +94,6 @@ InstanceOutcome ClaimOrHandOver(SingleInstance& instance, const QString& text, b
             return InstanceOutcome::HandedOver;
     }
     return InstanceOutcome::NoAnswer;
-}
-
-// Nothing in the settings changes how the engine loads a page from what it does as it starts.
-bool EngineLoadsAsItStarts()
-{
-    if (!ReadSetting("Proxy").trimmed().isEmpty() || ReadBool("WorkOffline"))
-        return false;
-    for (const char* key : {"ShowPictures", "PlayVideos", "PlaySounds", "EnableActiveX", "EnableScripts",
-                            "EnableJavaApplets", "AllowFlash"})
-        if (!ReadBool(QString::fromLatin1(key)))
-            return false;
-    return true;
 }
 
 QString NoHandOverText()
@@ -231,6 +219,18 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.locale = &locale;
     ctx.instance = &instance;
 
+    // Settings, with the defaults that depend on this machine.
+    SettingDefaultsContext defaults;
+    defaults.programFolder = ctx.programFolder;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        defaults.screenSize = screen->size();
+    defaults.languageFile = DefaultLanguageFile(locale.defaultLanguageId(), locale);
+    defaults.searchEncoding = DefaultSearchEncoding(locale.defaultLanguageId(), locale);
+    SetSettingDefaultsContext(defaults);
+    OpenSettings(ctx.profileFolder + QStringLiteral("obrowser.ini"));
+    // The engine starts with the first profile, and takes its process switches then.
+    EngineAtStart::addStartSwitches();
+
     // Every page's engine on one persistent profile in the profile folder; home is the engine's
     // start page, read each time so that a later "-homepage" applies at once.
     siteDataRemoval.storageFolder = EngineProfile::StorageFolderOf(ctx.profileFolder);
@@ -259,16 +259,6 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     ctx.browsingData = &engineProfile.browsingData();
     ctx.engineControls = &engineProfile;
 
-    // Settings, with the defaults that depend on this machine.
-    SettingDefaultsContext defaults;
-    defaults.programFolder = ctx.programFolder;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        defaults.screenSize = screen->size();
-    defaults.languageFile = DefaultLanguageFile(locale.defaultLanguageId(), locale);
-    defaults.searchEncoding = DefaultSearchEncoding(locale.defaultLanguageId(), locale);
-    SetSettingDefaultsContext(defaults);
-    OpenSettings(ctx.profileFolder + QStringLiteral("obrowser.ini"));
-
     // What the main window needs before it is created.
     ctx.showInTaskBar = ReadSetting(Key::ShowInTaskBar) != QLatin1String("no");
     ctx.languageFile = ReadSetting(Key::LangFile);
@@ -276,15 +266,17 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     SetLanguageFolder(ctx.programFolder + QStringLiteral("Lang/"));
     SetCurrentLanguageFile(ctx.languageFile);
 
+    // Nothing leaves for the web before the user agent, the proxy, the Flash filter and the
+    // content switches are in force, whichever page comes first.
+    EngineAtStart::apply(engineProfile, &engineProfile.proxyRouting());
     // The first page's engine is made now. The page of the command line starts loading in it
-    // while the window is being built, unless the start-up changes how the engine loads pages
-    // (a proxy, working offline, a content switch off); the user agent has its token already.
+    // while the window is being built (once a stored proxy is taken into use), with the content
+    // switches its page will have; unless the program works offline, which the main window
+    // restores.
     std::optional<QString> firstAddress;
-    if (ctx.commandLine.hasParameters() && EngineLoadsAsItStarts())
+    if (ctx.commandLine.hasParameters() && !ReadBool(Key::WorkOffline))
         firstAddress = PageManager::AddressOpenedAtOnce(ctx.commandLine.text(), PageManager::TextSource::CommandLine);
-    if (firstAddress)
-        engineProfile.addUserAgentToken(QString::fromLatin1(kUserAgentToken));
-    engines.makeAhead(firstAddress.value_or(QString()));
+    engines.makeAhead(firstAddress.value_or(QString()), EngineAtStart::downloadControl());
 
     // The desktop's web browser: a program that is it refreshes its registration, one that is
     // not asks, unless the user asked not to be asked.

@@ -571,6 +571,11 @@ void TfrmOrvexBrowser::TimerInitTimer()
         },
         // The bars take their places again at the width the window is shown with.
         [this] { m_places->applyRestoredPlaces(); },
+        // The user agent and the proxy before the first page asks for anything: an agent that
+        // changes later makes the engine load its pages again, and a proxy applied later lets
+        // them connect directly. (A start through the program's entry has them in force already.)
+        [this] { m_engineOptions->RegisterUserAgentToken(); },
+        [this] { m_proxy->ApplyProxyAtStart(); },
         // The first pages start loading before anything the user does not see yet is built or
         // painted: the command line, then the texts handed over while the program was starting;
         // the last pages and the start pages only after them, so that they open in that order.
@@ -594,12 +599,8 @@ void TfrmOrvexBrowser::TimerInitTimer()
         [this] { m_mailAndDialogs->htmlEditors().BuildEditorsMenu(); },
         // The page copies that earlier runs left in the temporary folder.
         [this] { m_mailAndDialogs->pageCopies().removeStaleFolders(); },
-        [this] { m_engineOptions->RegisterUserAgentToken(); },
         [this] { m_session->recent().RebuildRecentMenu(m_session->recent().enabled(), false); },
-        [this] {
-            m_proxy->BuildProxyMenu();
-            m_proxy->ApplyProxyAtStart();
-        },
+        [this] { m_proxy->BuildProxyMenu(); },
         [this] {
             if (m_ctx.splash) {
                 m_ctx.splash->close();

@@ -96,7 +96,10 @@ void EngineProfile::setWorkingOffline(bool offline)
 
 void EngineProfile::addUserAgentToken(const QString& token)
 {
-    m_profile->setHttpUserAgent(WithUserAgentToken(m_profile->httpUserAgent(), token));
+    // Any change of the agent makes the engine load its pages' documents again.
+    const QString agent = WithUserAgentToken(m_profile->httpUserAgent(), token);
+    if (agent != m_profile->httpUserAgent())
+        m_profile->setHttpUserAgent(agent);
 }
 
 QString EngineProfile::userAgent() const

@@ -43,6 +43,12 @@ EngineProxyRouting::~EngineProxyRouting()
 
 void EngineProxyRouting::route(const ProxyRoute& route)
 {
+    if (m_inForce == route)
+        return;
+    m_inForce = route;
+    if (m_profile)
+        m_profile->settings()->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly,
+                                            route.kind == ProxyRoute::Kind::Server);
     switch (route.kind) {
     case ProxyRoute::Kind::System:
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QWebEnginePage;
@@ -31,7 +32,10 @@ public:
 // and no_proxy environment) when Qt Network uses the system configuration, else the application
 // proxy's host and port. The engine notices a change only at the next request it makes and sends
 // that request the old way; so each change is followed by a request of its own to a closed
-// loopback port, and page loads asked for meanwhile wait until that request has ended.
+// loopback port, and page loads asked for meanwhile wait until that request has ended. A route
+// that is in force already changes nothing. Through a proxy server WebRTC offers peers no
+// address of this machine's own interfaces (the start switch of EngineSwitches.h keeps its UDP
+// from going around the proxy as well).
 class EngineProxyRouting : public QObject, public ProxyRouting {
     Q_OBJECT
 public:
@@ -40,6 +44,9 @@ public:
 
     void route(const ProxyRoute& route) override;
     bool settling() const { return m_settling; }
+    // The route set last in this run; none while the process has the desktop's setting it
+    // started with.
+    std::optional<ProxyRoute> inForce() const { return m_inForce; }
 
     // Runs `load` at once, or once the engine has taken the last change into use. The context
     // going away drops it.
@@ -57,4 +64,5 @@ private:
     QTimer* m_patience;
     bool m_settling = false;
     bool m_again = false;
+    std::optional<ProxyRoute> m_inForce;
 };

@@ -1,9 +1,10 @@
 #include "platform/WebEngineFactory.h"
 
-void WebEngineFactory::makeAhead(const QString& text)
+void WebEngineFactory::makeAhead(const QString& text, int downloadControl)
 {
     delete m_startedAhead;
-    m_startedAhead = text.trimmed().isEmpty() ? nullptr : WebEngineView::startedAhead(m_profile, text);
+    m_startedAhead =
+        text.trimmed().isEmpty() ? nullptr : WebEngineView::startedAhead(m_profile, text, downloadControl);
     if (!m_startedAhead)
         m_startedAhead = new WebEngineView(m_profile);
 }

@@ -12,8 +12,9 @@ public:
     explicit WebEngineFactory(EngineProfile& profile) : m_profile(profile) {}
     ~WebEngineFactory() override { delete m_startedAhead; }
     // The first page's engine is made now, before the main window, and with a text starts
-    // loading it at once; the next engine asked for is that one.
-    void makeAhead(const QString& text);
+    // loading it at once with the download-control mask its page will have; the next engine
+    // asked for is that one.
+    void makeAhead(const QString& text, int downloadControl);
     // The engine made ahead waits, hidden, in the main window: the window is then made for
     // drawing engines from the start, not made again when the first page arrives.
     void parkAheadIn(QWidget* window);

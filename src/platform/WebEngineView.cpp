@@ -121,7 +121,7 @@ void WebEngineView::navigate(const QString& text)
     EngineProxyRouting::whenSettled(m_page, [page = m_page, address = *url] { page->load(address); });
 }
 
-WebEngineView* WebEngineView::startedAhead(EngineProfile& profile, const QString& text)
+WebEngineView* WebEngineView::startedAhead(EngineProfile& profile, const QString& text, int downloadControl)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -132,8 +132,9 @@ WebEngineView* WebEngineView::startedAhead(EngineProfile& profile, const QString
         delete engine;
         return nullptr;
     }
+    engine->setDownloadControl(downloadControl);
     engine->m_ahead.start(trimmed);
-    engine->m_page->load(*url);
+    EngineProxyRouting::whenSettled(engine->m_page, [page = engine->m_page, address = *url] { page->load(address); });
     return engine;
 }
 

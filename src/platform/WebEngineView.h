@@ -80,7 +80,9 @@ public:
     // page's request leaves while the window is still being built. It keeps what it reports
     // until a page has taken it and navigates to the same text, which then loads nothing anew.
     // nullptr when the text is nothing the engine loads itself (a link for another program).
-    static WebEngineView* startedAhead(EngineProfile& profile, const QString& text);
+    // It loads with the download-control mask its page window will give it, and once a proxy
+    // change has been taken into use.
+    static WebEngineView* startedAhead(EngineProfile& profile, const QString& text, int downloadControl);
     // For an engine started ahead: runs the event loop, without input, until the page's load
     // has ended (loaded or failed) or msecs have passed.
     void waitForLoad(int msecs);

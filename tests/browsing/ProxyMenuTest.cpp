@@ -2,6 +2,7 @@
 // and the route each choice gives the process.
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordingEngineControls.h"
 
 #include "app/AccessKeys.h"
 #include "app/CommandTable.h"
@@ -11,9 +12,11 @@
 #include "mainwindow/Toolbars.h"
 #include "platform/ProxyRouting.h"
 #include "platform/SafeFile.h"
+#include "platform/UserAgentToken.h"
 
 #include <QMenu>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 class RecordingRouting : public ProxyRouting {
@@ -91,6 +94,28 @@ TEST_F(ProxyMenuTest, ListsTheFileInItsOrderAndChecksTheStoredChoice)
                                     "b.example:2", "*a.example:1", "[::1]:8080"}));
     // The stored choice is applied once at start.
     EXPECT_EQ(routing.routes, (QList<ProxyRoute>{server("a.example", 1)}));
+}
+
+TEST_F(ProxyMenuTest, TheStoredChoiceAndTheTokenAreInForceBeforeTheFirstStartPageIsMade)
+{
+    // A page made before them would ask for its document directly, and again once the agent changes.
+    RecordingEngineControls controls;
+    ctx.engineControls = &controls;
+    std::optional<QList<ProxyRoute>> routesThen;
+    bool tokenThen = false;
+    engines.onCreate = [&](ScriptedEngine&) {
+        if (routesThen)
+            return;
+        routesThen = routing.routes;
+        tokenThen = controls.userAgent().contains(QLatin1String(kUserAgentToken));
+    };
+    WriteFileBytes(profile.file("proxies.dat"), "a.example:1\r\n");
+    writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=yes\r\nProxy=a.example:1\r\n");
+    start();
+    ASSERT_EQ(window->pages().pageCount(), 1);
+    ASSERT_TRUE(routesThen.has_value());
+    EXPECT_EQ(*routesThen, (QList<ProxyRoute>{server("a.example", 1)}));
+    EXPECT_TRUE(tokenThen);
 }
 
 TEST_F(ProxyMenuTest, EachChoiceIsStoredAndRoutesTheProcessAtOnce)

@@ -47,7 +47,13 @@ QByteArray HttpFixture::Request::header(const QByteArray& name) const
 
 HttpFixture::HttpFixture(QObject* parent) : QObject(parent), m_server(std::make_unique<QTcpServer>())
 {
-    start();
+    start(QHostAddress::LocalHost, 0);
+}
+
+HttpFixture::HttpFixture(const QHostAddress& address, quint16 port, QObject* parent)
+    : QObject(parent), m_host(address.toString()), m_server(std::make_unique<QTcpServer>())
+{
+    start(address, port);
 }
 
 HttpFixture::HttpFixture(const QSslCertificate& certificate, const QSslKey& key, QObject* parent)
@@ -60,7 +66,7 @@ HttpFixture::HttpFixture(const QSslCertificate& certificate, const QSslKey& key,
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
     server->setSslConfiguration(config);
     m_server = std::move(server);
-    start();
+    start(QHostAddress::LocalHost, 0);
 }
 
 HttpFixture::~HttpFixture()
@@ -70,14 +76,14 @@ HttpFixture::~HttpFixture()
     m_server.reset();
 }
 
-void HttpFixture::start()
+void HttpFixture::start(const QHostAddress& address, quint16 port)
 {
     // A TLS connection becomes pending only once its handshake is done.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection())
             accept(socket);
     });
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(address, port);
 }
 
 bool HttpFixture::isListening() const
@@ -92,7 +98,7 @@ quint16 HttpFixture::port() const
 
 QUrl HttpFixture::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_tls ? "https" : "http").arg(port()).arg(path));
+    return QUrl(QStringLiteral("%1://%2:%3%4").arg(m_tls ? "https" : "http", m_host).arg(port()).arg(path));
 }
 
 void HttpFixture::route(const QString& path, Response response)

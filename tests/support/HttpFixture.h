@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -44,12 +45,14 @@ public:
     using Handler = std::function<Response(const Request&)>;
 
     explicit HttpFixture(QObject* parent = nullptr);
+    // On another loopback address (127.0.0.2 ...), on the port given or one of the system's.
+    HttpFixture(const QHostAddress& address, quint16 port, QObject* parent = nullptr);
     HttpFixture(const QSslCertificate& certificate, const QSslKey& key, QObject* parent = nullptr);
     ~HttpFixture() override;
 
     bool isListening() const;
     quint16 port() const;
-    // http(s)://127.0.0.1:port + path (path starts with "/").
+    // http(s)://address:port + path (path starts with "/"); the address is 127.0.0.1 unless given.
     QUrl url(const QString& path) const;
 
     // Paths are matched without the query; an unknown path answers 404.
@@ -72,12 +75,13 @@ signals:
     void requestReceived(const QByteArray& path);
 
 private:
-    void start();
+    void start(const QHostAddress& address, quint16 port);
     void accept(QTcpSocket* socket);
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
 
     bool m_tls = false;
+    QString m_host = QStringLiteral("127.0.0.1");
     std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Handler> m_routes;
     QHash<QTcpSocket*, QByteArray> m_buffers;
