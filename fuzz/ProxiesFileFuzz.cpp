@@ -1,5 +1,6 @@
 // "proxies.dat": every listed proxy is a usable route whose line reads back as the same proxy,
-// every other non-blank line is counted as refused, and a list written out reads back the same.
+// every other non-blank line is counted as refused, and a list written out reads back the same;
+// read as an import, the same lines less those without a port.
 #include "FuzzTargets.h"
 
 #include "browsing/ProxyList.h"
@@ -34,4 +35,15 @@ void FuzzProxiesFile(QByteArrayView data)
     FUZZ_CHECK(written.proxies.size() == read.proxies.size());
     for (qsizetype i = 0; i < written.proxies.size(); ++i)
         FUZZ_CHECK(written.proxies.at(i).text == WithoutLeadingBom(read.proxies.at(i).text));
+
+    // An imported file: the lines that give their port, a subset of the same lines, in order.
+    const ProxyFileRead imported = ParseProxyFile(data, ProxyPort::Required);
+    FUZZ_CHECK(imported.proxies.size() + imported.refusedCount == read.proxies.size() + read.refusedCount);
+    qsizetype at = 0;
+    for (const ProxyLine& line : imported.proxies) {
+        while (at < read.proxies.size() && read.proxies.at(at).text != line.text)
+            ++at;
+        FUZZ_CHECK(at < read.proxies.size() && read.proxies.at(at).route == line.route);
+        ++at;
+    }
 }

@@ -117,9 +117,6 @@ QHash<QString, QString>& texts()
         {"sVersionUnreachable", "The version page could not be reached: %1"},
         {"sVersionNoNumber", "The version page does not hold a version number."},
         {"sVersionTooLarge", "The version number on the version page is too large to be read."},
-        {"sEngineOptionsLater",
-         "The settings of the web engine (connections, cookies, cache) will be part of Orvex Browser Options. "
-         "This version does not have them yet."},
         // Skins
         {"sSkinRefused", "The skin file \"%1\" cannot be used: %2. The look stays as it was."},
         {"sSkinReplaced", "The skin file \"%1\" cannot be used: %2. The skin \"%3\" is used instead."},

@@ -83,7 +83,9 @@ constexpr std::array kKeys{
     SettingKey{"Skin", F::Text, "Nexos"},
     SettingKey{"GoogleBar", F::Bool, "no"},
     SettingKey{"YahooBar", F::Bool, "no"},
-    SettingKey{"RoboFormBar", F::Bool, "yes"},
+    // The form filler cannot run on this platform: its bar, which offers only the download, is
+    // shown when the user asks for it.
+    SettingKey{"RoboFormBar", F::Bool, "no"},
     SettingKey{"UCmoreToolBar", F::Bool, "no"},
 
     // Finding pages, browsing controls, options and integration

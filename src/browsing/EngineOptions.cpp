@@ -1,15 +1,17 @@
 #include "browsing/EngineOptions.h"
 
 #include "app/CommandTable.h"
-#include "app/MessageTexts.h"
 #include "platform/EngineControls.h"
-#include "platform/Prompts.h"
 #include "platform/Registry.h"
 #include "platform/UserAgentToken.h"
 
-EngineOptions::EngineOptions(CommandTable& commands, Registry* registry, EngineControls* engine, Prompts& prompts,
-                             QWidget* window, QObject* parent)
-    : QObject(parent), m_commands(commands), m_registry(registry), m_engine(engine), m_prompts(prompts), m_window(window)
+EngineOptions::EngineOptions(CommandTable& commands, Registry* registry, EngineControls* engine,
+                             std::function<void()> openEnginePage, QObject* parent)
+    : QObject(parent),
+      m_commands(commands),
+      m_registry(registry),
+      m_engine(engine),
+      m_openEnginePage(std::move(openEnginePage))
 {
 }
 
@@ -32,9 +34,6 @@ void EngineOptions::RegisterUserAgentToken()
 
 void EngineOptions::actInternetOptionsExecute()
 {
-    if (m_openEnginePages) {
-        m_openEnginePages();
-        return;
-    }
-    m_prompts.inform(m_window, MessageText("sEngineOptionsLater"));
+    if (m_openEnginePage)
+        m_openEnginePage();
 }

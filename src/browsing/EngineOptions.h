@@ -1,6 +1,6 @@
 // The engine's options the program sets on its own: the script debugger off, the program's token
-// in the user agent every page sends; and "Internet Options...", which opens the engine's pages of
-// the options dialog.
+// in the user agent every page sends; and "Internet Options...", which opens the options dialog at
+// the page of the engine's switches.
 #pragma once
 
 #include <QObject>
@@ -8,15 +8,14 @@
 
 class CommandTable;
 class EngineControls;
-class Prompts;
-class QWidget;
 class Registry;
 
 class EngineOptions : public QObject {
     Q_OBJECT
 public:
-    EngineOptions(CommandTable& commands, Registry* registry, EngineControls* engine, Prompts& prompts,
-                  QWidget* window, QObject* parent = nullptr);
+    // `openEnginePage` opens the options dialog at the page that holds the engine's switches.
+    EngineOptions(CommandTable& commands, Registry* registry, EngineControls* engine,
+                  std::function<void()> openEnginePage, QObject* parent = nullptr);
 
     void registerCommands();
 
@@ -26,16 +25,13 @@ public:
     // The program's token in the engine's user agent, once per start.
     void RegisterUserAgentToken();
 
-    // Opens the engine's pages of the options dialog; until one is given the command says
-    // where the engine's settings will be.
-    void setEnginePagesOpener(std::function<void()> opener) { m_openEnginePages = std::move(opener); }
+    // "Internet Options...": the engine's settings on this platform are the program's own, on
+    // the options dialog's page of the content switches.
     void actInternetOptionsExecute();
 
 private:
     CommandTable& m_commands;
     Registry* m_registry;
     EngineControls* m_engine;
-    Prompts& m_prompts;
-    QWidget* m_window;
-    std::function<void()> m_openEnginePages;
+    std::function<void()> m_openEnginePage;
 };

@@ -78,7 +78,7 @@ bool isHostName(QStringView host)
 }
 }  // namespace
 
-ProxyParse ParseProxyLine(QStringView text)
+ProxyParse ParseProxyLine(QStringView text, ProxyPort portRule)
 {
     ProxyParse result;
     if (text.size() > ProxyLimits::kMaxLineLength) {
@@ -133,6 +133,10 @@ ProxyParse ParseProxyLine(QStringView text)
         }
     }
     quint16 port = ProxyLimits::kDefaultPort;
+    if (rest.isEmpty() && portRule == ProxyPort::Required) {
+        result.problem = QStringLiteral("there is no colon and port after the address");
+        return result;
+    }
     if (!rest.isEmpty()) {
         const auto parsed = parsePort(rest.mid(1), &result.problem);
         if (!parsed)
@@ -161,7 +165,7 @@ ProxyParse ProxyRouteForSetting(const QString& value)
     return ParseProxyLine(value);
 }
 
-ProxyFileRead ParseProxyFile(QByteArrayView bytes)
+ProxyFileRead ParseProxyFile(QByteArrayView bytes, ProxyPort port)
 {
     ProxyFileRead result;
     result.status = FileStatus::Ok;
@@ -178,7 +182,7 @@ ProxyFileRead ParseProxyFile(QByteArrayView bytes)
             trimmed = trimmed.mid(1).trimmed();
         if (trimmed.isEmpty())
             return;
-        ProxyParse parse = ParseProxyLine(trimmed);
+        ProxyParse parse = ParseProxyLine(trimmed, port);
         if (!parse.route) {
             ++result.refusedCount;
             if (result.refused.size() < kRefusedKept)
@@ -190,7 +194,7 @@ ProxyFileRead ParseProxyFile(QByteArrayView bytes)
     return result;
 }
 
-ProxyFileRead ReadProxyFile(const QString& path)
+ProxyFileRead ReadProxyFile(const QString& path, ProxyPort port)
 {
     const FileReadResult file = ReadRegularFile(path, ProxyLimits::kMaxFileBytes);
     if (!file.ok()) {
@@ -201,7 +205,7 @@ ProxyFileRead ReadProxyFile(const QString& path)
                                                             : file.error;
         return result;
     }
-    return ParseProxyFile(file.bytes);
+    return ParseProxyFile(file.bytes, port);
 }
 
 QString RefusedProxyLinesText(const QString& path, const ProxyFileRead& read)

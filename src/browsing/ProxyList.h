@@ -29,8 +29,12 @@ struct ProxyParse {
     std::optional<ProxyRoute> route;  // a Server route when the text names a usable proxy
     QString problem;                  // otherwise why not, in the user's words
 };
+// Whether a line must give its port: the program's own list and the setting take a line without
+// one as port 80; a file of proxies from elsewhere names a port on every line it means.
+enum class ProxyPort { DefaultWhenMissing, Required };
+
 // The proxy a line (or a Proxy setting) names.
-ProxyParse ParseProxyLine(QStringView text);
+ProxyParse ParseProxyLine(QStringView text, ProxyPort port = ProxyPort::DefaultWhenMissing);
 
 // The route of the Proxy setting: empty the desktop's setting, "CNTDIRECT" direct, anything else
 // the proxy it names (nothing, with the problem, when it names none).
@@ -56,8 +60,8 @@ struct ProxyFileRead {
     bool readable() const { return status == FileStatus::Ok || status == FileStatus::Missing; }
 };
 
-ProxyFileRead ParseProxyFile(QByteArrayView bytes);
-ProxyFileRead ReadProxyFile(const QString& path);
+ProxyFileRead ParseProxyFile(QByteArrayView bytes, ProxyPort port = ProxyPort::DefaultWhenMissing);
+ProxyFileRead ReadProxyFile(const QString& path, ProxyPort port = ProxyPort::DefaultWhenMissing);
 // The message about the refused lines of a file.
 QString RefusedProxyLinesText(const QString& path, const ProxyFileRead& read);
 

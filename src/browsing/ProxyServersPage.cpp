@@ -202,10 +202,13 @@ void ProxyServersPage::btnPImportClick()
 {
     if (!m_dialogs)
         return;
-    const QStringList chosen = m_dialogs->openFiles(window(), tr("Import Proxies"), QString(), tr("All Files (*)"));
+    // Lists of proxies are often kept in dot folders: the dialog shows hidden files too.
+    const QStringList chosen = m_dialogs->openFiles(window(), tr("Import Proxies"), QString(), tr("All Files (*)"),
+                                                    HiddenFiles::Listed);
     if (!chosen.isEmpty()) {
         const QString path = chosen.first();
-        const ProxyFileRead read = ReadProxyFile(path);
+        // A line of another file that gives no port is no proxy of that list.
+        const ProxyFileRead read = ReadProxyFile(path, ProxyPort::Required);
         if (!read.readable())
             m_prompts.inform(window(), UnreadableFileText(path, read.error));
         for (qsizetype i = read.proxies.size() - 1; i >= 0; --i) {

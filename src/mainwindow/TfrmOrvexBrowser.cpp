@@ -272,7 +272,8 @@ void TfrmOrvexBrowser::createCommands()
     m_offline = new OfflineMode(*m_commands, m_ctx.engineControls, [this](bool offline) { m_status->setOffline(offline); },
                                 this);
     m_offline->registerCommands();
-    m_engineOptions = new EngineOptions(*m_commands, m_ctx.registry, m_ctx.engineControls, *m_ctx.prompts, this, this);
+    m_engineOptions = new EngineOptions(
+        *m_commands, m_ctx.registry, m_ctx.engineControls, [this] { openOptions(TfrmOptions::BrowsingOptions); }, this);
     m_engineOptions->registerCommands();
     // The interface languages of the Tools menu.
     m_languages = new LanguageMenu(*m_commands, m_menuBar->menu("mInterfaceLanguage"), this,

@@ -3,6 +3,8 @@
 #include "app/MessageTexts.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "platform/DesktopEntries.h"
+#include "platform/SafeFile.h"
 #include "platform/XdgRegistration.h"
 
 #include <QDir>
@@ -20,9 +22,9 @@ QStringList MimeTypesOf(BrowserTypes group)
 {
     switch (group) {
     case BrowserTypes::WebArchives:
-        // ".mht" and ".mhtml" are web archives on this desktop; message/rfc822 is what the
-        // archive's own content type says.
-        return {QStringLiteral("message/rfc822"), QStringLiteral("application/x-mimearchive")};
+        // ".mht" and ".mhtml" are web archives on this desktop, a kind of multipart/related.
+        // Never message/rfc822: that is e-mail, which belongs to the mail program.
+        return {QStringLiteral("multipart/related"), QStringLiteral("application/x-mimearchive")};
     case BrowserTypes::WebPages:
         return {QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")};
     case BrowserTypes::Shortcuts:
@@ -35,6 +37,11 @@ QStringList MimeTypesOf(BrowserTypes group)
         return {QStringLiteral("x-scheme-handler/ftp")};
     }
     return {};
+}
+
+QStringList FormerBrowserMimeTypes()
+{
+    return {QStringLiteral("message/rfc822")};
 }
 
 QStringList AllBrowserMimeTypes()
@@ -104,6 +111,46 @@ DefaultBrowser::DefaultBrowser(XdgRegistration& xdg, QString executable)
 QString DefaultBrowser::desktopId() const
 {
     return QString::fromLatin1(kDesktopEntryId) + QStringLiteral(".desktop");
+}
+
+bool DefaultBrowser::GiveBackFormerTypes()
+{
+    const QString ours = desktopId();
+    const QStringList former = FormerBrowserMimeTypes();
+    const QMap<QString, QString> now = m_xdg.defaultsFor(former);
+    QStringList held;
+    for (const QString& type : former)
+        if (now.value(type) == ours)
+            held << type;
+    bool ok = true;
+    if (!held.isEmpty()) {
+        bool recordReadable = true;
+        EarlierHandlers record = m_xdg.readEarlierHandlers(&recordReadable);
+        const EarlierHandlers before = record;
+        for (const QString& type : held) {
+            // Back to the program recorded when the type was taken; without a record the program
+            // only takes its own name out, and the desktop's choice opens the type again.
+            if (m_xdg.restoreDefault(type, ours, record.value(type)))
+                record.remove(type);
+            else
+                ok = false;
+        }
+        if (record != before && recordReadable && !m_xdg.writeEarlierHandlers(record))
+            ok = false;
+    }
+    // An entry an earlier version installed still lists the types, and a desktop may pick the
+    // only program that lists a type: it is written anew without them.
+    const FileReadResult installed = ReadRegularFile(m_xdg.userEntryPath(ours), DesktopLimits::kMaxFileBytes);
+    const std::optional<DesktopEntry> entry = installed.ok() ? ParseDesktopEntry(installed.bytes) : std::nullopt;
+    bool listsFormer = false;
+    for (const QString& type : former)
+        listsFormer = listsFormer || (entry && entry->mimeTypes.contains(type));
+    if (listsFormer) {
+        const QByteArray text = ProgramDesktopEntry(m_executable);
+        if (text.isEmpty() || !m_xdg.installUserEntry(ours, text))
+            ok = false;
+    }
+    return ok;
 }
 
 bool DefaultBrowser::registerTypes(const QStringList& types)
@@ -188,6 +235,7 @@ bool DefaultBrowser::ownsAll(const QStringList& types) const
 
 bool DefaultBrowser::Register()
 {
+    GiveBackFormerTypes();
     QStringList types;
     for (BrowserTypes group : AllBrowserTypeGroups())
         types << MimeTypesOf(group);
@@ -221,6 +269,7 @@ bool DefaultBrowser::OwnsGroup(BrowserTypes group) const
 
 StartUpCheck StartUpDefaultCheck(DefaultBrowser& browser, const std::function<void()>& ask)
 {
+    browser.GiveBackFormerTypes();
     if (browser.IsDefault()) {
         // The entry is written again, so that a program that has moved is still the one started.
         browser.Register();

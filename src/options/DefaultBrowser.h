@@ -17,6 +17,8 @@ enum class BrowserTypes { WebArchives, WebPages, Shortcuts, Http, Https, Ftp };
 const QList<BrowserTypes>& AllBrowserTypeGroups();
 // The MIME and scheme types of a group.
 QStringList MimeTypesOf(BrowserTypes group);
+// Types an earlier version took that are no browser's: e-mail (message/rfc822).
+QStringList FormerBrowserMimeTypes();
 // Every type of every group, in the order the ownership is checked: web pages, shortcuts, http,
 // https, ftp, web archives.
 QStringList AllBrowserMimeTypes();
@@ -40,6 +42,10 @@ public:
     bool Register();
     // Gives every type the program has back to the handler recorded for it.
     bool GiveBack();
+    // Gives the types an earlier version took that are no browser's back to the program
+    // recorded for them, or drops the program's claim where none was recorded; every start and
+    // every full registration run it first.
+    bool GiveBackFormerTypes();
     // Whether the program opens every type now.
     bool IsDefault() const;
 
@@ -62,7 +68,7 @@ private:
     QString m_problem;
 };
 
-// At start: a program that is the default refreshes its registration and shows nothing; else,
-// while CheckDefault is "yes", `ask` shows the question.
+// At start, once the former types are given back: a program that is the default refreshes its
+// registration and shows nothing; else, while CheckDefault is "yes", `ask` shows the question.
 enum class StartUpCheck { Refreshed, Asked, Nothing };
 StartUpCheck StartUpDefaultCheck(DefaultBrowser& browser, const std::function<void()>& ask);

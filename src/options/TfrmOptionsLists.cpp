@@ -420,8 +420,8 @@ void TfrmOptions::btnSetDefaultBrowserClick()
     m_services.registerAll();
     const QString problem = m_services.registrationProblem ? m_services.registrationProblem() : QString();
     m_services.prompts->inform(this, problem.isEmpty() ? MessageText("scfmSetDefault") : problem);
-    // The web archives keep their box as it was.
-    for (WebFileGroup group :
-         {WebFileGroup::WebPages, WebFileGroup::Shortcuts, WebFileGroup::Http, WebFileGroup::Https, WebFileGroup::Ftp})
-        m_fileBoxes.at(int(group))->setChecked(m_services.ownsGroup(group));
+    // Every box shows what the program holds now, the web archives' too: a box left as it was
+    // would give its types straight back at the next OK.
+    for (int i = 0; i < kWebFileGroups; ++i)
+        m_fileBoxes.at(i)->setChecked(m_services.ownsGroup(WebFileGroup(i)));
 }

@@ -5,9 +5,15 @@
 #include <QLineEdit>
 
 QStringList QtFileDialogs::openFiles(QWidget* parent, const QString& caption, const QString& folder,
-                                     const QString& filter)
+                                     const QString& filter, HiddenFiles hidden)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    if (hidden == HiddenFiles::Left)
+        return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString QtFileDialogs::saveFile(QWidget* parent, const QString& caption, const QString& suggestedPath,

@@ -7,12 +7,15 @@
 
 class QWidget;
 
+// Whether an open-file dialog lists hidden files and folders ("~/.config", dot folders).
+enum class HiddenFiles { Left, Listed };
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // Empty when cancelled. `filter` is in QFileDialog's form ("Pages (*.html *.htm)").
     virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
-                                  const QString& filter) = 0;
+                                  const QString& filter, HiddenFiles hidden = HiddenFiles::Left) = 0;
     // Empty when cancelled. With `confirmOverwrite` an existing file is asked about first.
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedPath,
                              const QString& filter, bool confirmOverwrite = true) = 0;
@@ -24,8 +27,8 @@ public:
 
 class QtFileDialogs : public FileDialogs {
 public:
-    QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder,
-                          const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                          HiddenFiles hidden = HiddenFiles::Left) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter,
                      bool confirmOverwrite = true) override;
     QString folder(QWidget* parent, const QString& caption, const QString& start) override;

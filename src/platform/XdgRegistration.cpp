@@ -246,15 +246,6 @@ bool XdgRegistration::toolsAvailable() const
     return !tool(QStringLiteral("xdg-mime")).isEmpty();
 }
 
-bool XdgRegistration::runXdgMime(const QStringList& arguments) const
-{
-    const QString program = tool(QStringLiteral("xdg-mime"));
-    if (program.isEmpty())
-        return false;
-    const ToolResult result = RunTool(program, arguments, m_folders.environment);
-    return result.ran && result.exitCode == 0;
-}
-
 QMap<QString, QString> XdgRegistration::defaultsFor(const QStringList& types) const
 {
     // Each file is read once for all the types.
@@ -336,9 +327,6 @@ bool XdgRegistration::setDefault(const QString& type, const QString& desktopId)
 {
     if (!IsMimeType(type) || !IsDesktopId(desktopId))
         return false;
-    if (toolsAvailable())
-        runXdgMime({QStringLiteral("default"), desktopId, type});
-    // The tool, or its absence, may leave a file of higher precedence naming another program.
     if (defaultsFor({type}).value(type) == desktopId)
         return true;
     const bool written = editUserEntries(type, [&](const QStringList& before) {
@@ -355,8 +343,6 @@ bool XdgRegistration::restoreDefault(const QString& type, const QString& desktop
 {
     if (!IsMimeType(type) || !IsDesktopId(desktopId) || (!earlier.isEmpty() && !IsDesktopId(earlier)))
         return false;
-    if (!earlier.isEmpty() && toolsAvailable())
-        runXdgMime({QStringLiteral("default"), earlier, type});
     const bool written = editUserEntries(type, [&](const QStringList& before) {
         QStringList after;
         if (!earlier.isEmpty())

@@ -1,8 +1,9 @@
 // Which program the freedesktop desktop opens a file type or an address scheme with: the
 // desktop entry of this program in the user's applications folder, the default handlers of the
 // "mimeapps.list" files (read in the order the XDG rules give them), and the handlers a type had
-// before this program took it. Changes go through "xdg-mime" when it is installed; without it
-// the user's "mimeapps.list" is written directly.
+// before this program took it. Changes are written by the program itself, through the
+// atomic-write helper, which writes through a "mimeapps.list" that is a link (into a folder of
+// dotfiles) and keeps the link; "xdg-mime" is only asked what a type opens with.
 #pragma once
 
 #include "platform/XdgFolders.h"
@@ -54,8 +55,8 @@ public:
     // What "xdg-mime" answers as the type's default, which counts what the files leave open too
     // (the desktop's caches, the only program that lists the type); empty without the tool.
     QString toolDefaultFor(const QString& type) const;
-    // Makes `desktopId` the default of the type: through "xdg-mime", else (or when a file of
-    // higher precedence in the config home still names another) in the config home's files.
+    // Makes `desktopId` the default of the type in the config home's files: the plain
+    // "mimeapps.list" and the current desktops' own files that name a program for the type.
     bool setDefault(const QString& type, const QString& desktopId);
     // Puts `earlier` back as the type's default where `desktopId` is it now, or, with `earlier`
     // empty, takes `desktopId` out of the type's entries in the config home's files.
@@ -72,7 +73,6 @@ public:
 
 private:
     QString tool(const QString& name) const;
-    bool runXdgMime(const QStringList& arguments) const;
     // Writes the type's entry in the config home's plain file and in its desktop-specific files
     // that hold one, as `edit` makes it from the entry there.
     bool editUserEntries(const QString& type, const std::function<QStringList(const QStringList&)>& edit);

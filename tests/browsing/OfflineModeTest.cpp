@@ -109,7 +109,7 @@ TEST_F(OfflineModeFixture, StartUpAddsTheUserAgentTokenOnceAndTurnsTheScriptDebu
     EXPECT_EQ(registry->readString(RegistryKey::EngineMain, "Disable Script Debugger"), QString("yes"));
 }
 
-TEST_F(OfflineModeFixture, InternetOptionsSaysWhereTheEngineSettingsWillBeUntilTheyExist)
+TEST_F(OfflineModeFixture, InternetOptionsStandsAfterTheProgramsOptionsInTheToolsMenu)
 {
     startWith();
     QAction* command = window->commands()["actInternetOptions"];
@@ -118,14 +118,4 @@ TEST_F(OfflineModeFixture, InternetOptionsSaysWhereTheEngineSettingsWillBeUntilT
     QList<QAction*> tools = window->tbtMainMenu()->menu("mTools")->actions();
     ASSERT_TRUE(tools.contains(command));
     EXPECT_EQ(tools.indexOf(command), tools.indexOf(window->commands()["actOBrowserOptions"]) + 1);
-
-    command->trigger();
-    ASSERT_EQ(prompts.notices.size(), 1);
-    EXPECT_TRUE(prompts.notices.first().contains("Orvex Browser Options"));
-
-    int opened = 0;
-    window->engineOptions().setEnginePagesOpener([&opened] { ++opened; });
-    command->trigger();
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(prompts.notices.size(), 1);
 }

@@ -11,6 +11,8 @@
 #include "options/TfrmOptions.h"
 #include "platform/ProxyRouting.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -132,17 +134,45 @@ TEST_F(ProxyServersPageTest, AddIsOfferedForDigitsOnlyAndRefusesWhatNamesNoProxy
     EXPECT_FALSE(QFile::exists(profile.file("proxies.dat")));
 }
 
-TEST_F(ProxyServersPageTest, ImportAddsTheUsableLinesAndSaysWhichWereNot)
+TEST_F(ProxyServersPageTest, ImportAddsTheLinesThatGiveAPortAndSaysWhichWereNot)
 {
-    WriteFileBytes(profile.root() + "/import.txt", "a:1\r\nhost:\r\nb:2\r\n");
+    // Kept in a dot folder, where the dialog must look too.
+    const QString list = profile.root() + "/.proxies/import.txt";
+    QDir().mkpath(QFileInfo(list).path());
+    const struct {
+        const char* line;
+        const char* row;  // empty: not imported
+    } lines[] = {
+        {"a:1", "a|1"},
+        {"junk", ""},
+        {"  c.example:3128  ", "c.example|3128"},
+        {"[::1]:8080", "[::1]|8080"},
+        {"[::1]", ""},
+        {"host:", ""},
+        {"b:2", "b|2"},
+    };
+    QByteArray bytes;
+    QStringList expected;  // the rows: the file from its last line to its first
+    QStringList skipped;
+    for (const auto& l : lines) {
+        bytes += QByteArray(l.line) + "\r\n";
+        if (*l.row)
+            expected.prepend(l.row);
+        else
+            skipped << l.line;
+    }
+    WriteFileBytes(list, bytes);
     ProxyServersPage& page = open();
-    dialogs.openAnswers.push_back({profile.root() + "/import.txt"});
+    dialogs.openAnswers.push_back({list});
     page.btnPImport->click();
-    EXPECT_EQ(rows(page), (QStringList{"b|2", "a|1"}));
-    EXPECT_EQ(file(), CrLfLines({"a:1", "b:2"}));
+    EXPECT_EQ(dialogs.hiddenListed, QStringList{"Import Proxies"});
+    EXPECT_EQ(rows(page), expected);
+    EXPECT_EQ(file(), CrLfLines({"a:1", "c.example:3128", "[::1]:8080", "b:2"}));
     ASSERT_EQ(prompts.notices.size(), 1);
-    EXPECT_TRUE(prompts.notices[0].contains("line 2, \"host:\"")) << prompts.notices[0].toStdString();
-    EXPECT_TRUE(prompts.notices[0].contains("not imported")) << prompts.notices[0].toStdString();
+    const QString notice = prompts.notices[0];
+    EXPECT_TRUE(notice.startsWith(QString("%1 lines").arg(skipped.size()))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("not imported")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("line 2, \"junk\": there is no colon and port")) << notice.toStdString();
 }
 
 TEST_F(ProxyServersPageTest, DeleteAllAsksAndOkWithNothingCheckedGoesBackToTheDesktopSetting)

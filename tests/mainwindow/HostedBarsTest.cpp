@@ -42,29 +42,37 @@ protected:
     void run(const char* command) { window->commands()[command]->trigger(); }
 };
 
-TEST_F(HostedToolbarsAbsent, OnlyTheFormFillerBarIsThereAndItOffersTheDownload)
+TEST_F(HostedToolbarsAbsent, AFirstStartShowsNoneOfTheBarsAndTheFormFillersOffersTheDownloadWhenAskedFor)
 {
     open(1);
     HostedBars& hosted = window->hostedBars();
     for (HostedToolbar t : {HostedToolbar::Google, HostedToolbar::Yahoo, HostedToolbar::RoboForm, HostedToolbar::UCmore})
         EXPECT_FALSE(hosted.available(t));
+    // None of the bars shows: not one offering a plug-in that cannot run here.
+    for (QToolBar* bar : hosted.bars())
+        EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+    EXPECT_EQ(ReadSetting("RoboFormBar"), "no");
 
-    // Google, Yahoo and UCmore are in neither the View menu nor the bars' menu.
+    // Google, Yahoo and UCmore are in neither the View menu nor the bars' menu; the form
+    // filler's item is in both, unchecked.
     QMenu* view = window->tbtMainMenu()->menu("mView");
     ASSERT_NE(view, nullptr);
-    for (const char* command : {"actGoogle", "actYahoo", "actUCmore"}) {
+    window->commands().runUpdates();
+    for (const char* command : {"actGoogle", "actYahoo", "actUCmore", "actRoboFormBar"}) {
         QAction* a = window->commands()[command];
-        EXPECT_FALSE(a->isVisible()) << command;
+        EXPECT_EQ(a->isVisible(), QByteArray(command) == "actRoboFormBar") << command;
+        EXPECT_FALSE(a->isChecked()) << command;
         EXPECT_TRUE(view->actions().contains(a)) << command;
         EXPECT_TRUE(window->tbxBarMenu()->actions().contains(a)) << command;
     }
-    for (HostedToolbar t : {HostedToolbar::Google, HostedToolbar::Yahoo, HostedToolbar::UCmore})
-        EXPECT_FALSE(hosted.bar(t)->isVisible()) << hosted.bar(t)->objectName().toStdString();
     // Their keys are read only where the toolbar is installed.
     for (const char* key : {"GoogleBar", "YahooBar", "UCmoreToolBar"})
         EXPECT_TRUE(fileValue(key).isNull()) << key;
+    EXPECT_TRUE(window->commands()["actDLRoboForm"]->isVisible());
+    EXPECT_TRUE(window->tbtMainMenu()->menu("mHelp")->actions().contains(window->commands()["actDLRoboForm"]));
 
-    // The form filler's bar follows its key and holds the download button, also in Help.
+    // Asked for, the form filler's bar holds the download button.
+    run("actRoboFormBar");
     QToolBar* robo = hosted.bar(HostedToolbar::RoboForm);
     EXPECT_EQ(robo->objectName(), "tbtRoboForm");
     EXPECT_TRUE(robo->isVisible());
@@ -72,12 +80,9 @@ TEST_F(HostedToolbarsAbsent, OnlyTheFormFillerBarIsThereAndItOffersTheDownload)
     ASSERT_NE(download, nullptr);
     EXPECT_TRUE(download->isVisible());
     EXPECT_EQ(download->text(), "Download RoboForm Form Filler Plug-in");
-    EXPECT_TRUE(window->commands()["actDLRoboForm"]->isVisible());
-    EXPECT_TRUE(window->tbtMainMenu()->menu("mHelp")->actions().contains(window->commands()["actDLRoboForm"]));
     EXPECT_EQ(ReadSetting("RoboFormBar"), "yes");
-
     window->commands().runUpdates();
-    ASSERT_TRUE(window->commands()["actRoboFormBar"]->isChecked());
+    EXPECT_TRUE(window->commands()["actRoboFormBar"]->isChecked());
     run("actRoboFormBar");
     EXPECT_FALSE(robo->isVisible());
     EXPECT_EQ(ReadSetting("RoboFormBar"), "no");
@@ -89,13 +94,17 @@ TEST_F(HostedToolbarsAbsent, OnlyTheFormFillerBarIsThereAndItOffersTheDownload)
     EXPECT_EQ(engineOf(made)->lastNavigated, HostedBars::kRoboFormDownload);
 }
 
-TEST_F(HostedToolbarsAbsent, TheFormFillerBarStaysHiddenWhenItsKeySaysSo)
+TEST_F(HostedToolbarsAbsent, TheFormFillerBarFollowsItsKeyAtLaterStarts)
 {
-    open(1, "RoboFormBar=no\r\n");
-    EXPECT_FALSE(window->hostedBars().bar(HostedToolbar::RoboForm)->isVisible());
-    window->commands().runUpdates();
-    EXPECT_FALSE(window->commands()["actRoboFormBar"]->isChecked());
-    EXPECT_TRUE(window->commands()["actDLRoboForm"]->isVisible());
+    for (const bool shown : {true, false}) {
+        open(1, shown ? "RoboFormBar=yes\r\n" : "RoboFormBar=no\r\n");
+        EXPECT_EQ(window->hostedBars().bar(HostedToolbar::RoboForm)->isVisible(), shown);
+        window->commands().runUpdates();
+        EXPECT_EQ(window->commands()["actRoboFormBar"]->isChecked(), shown);
+        EXPECT_TRUE(window->commands()["actDLRoboForm"]->isVisible());
+        window.reset();
+        CloseSettings();
+    }
 }
 
 TEST_F(HostedToolbarsAbsent, APageBecomingActiveBindsNothingAndStopsTheTimer)

@@ -178,7 +178,7 @@ TEST_F(DefaultBrowserFiles, WithoutTheToolsTheUsersListIsEditedAndReadAsTheToolR
         QProcessEnvironment& env = home.environment();
         env.insert("PATH", QProcessEnvironment::systemEnvironment().value("PATH"));
         EXPECT_EQ(home.xdgMimeDefault("x-scheme-handler/https"), kOurs);
-        EXPECT_EQ(home.xdgMimeDefault("message/rfc822"), kOurs);
+        EXPECT_EQ(home.xdgMimeDefault("application/x-mimearchive"), kOurs);
     }
 
     ASSERT_TRUE(browser.GiveBack());
@@ -462,4 +462,101 @@ TEST_F(DefaultBrowserFiles, TheQuestionRegistersOnYesAndKeepsTheBoxEitherWay)
     QTest::keyClick(&question, Qt::Key_Escape);
     EXPECT_FALSE(SettingExists(Key::CheckDefault));
     EXPECT_FALSE(browser.IsDefault());
+}
+
+namespace {
+const QString kMail = QStringLiteral("mail-program.desktop");
+
+// A home where a mail program of its own opens e-mail files.
+void AddMailProgram(XdgHome& home)
+{
+    XdgHome::writeEntry(home.path("sys/applications/") + kMail, "message/rfc822;x-scheme-handler/mailto;");
+}
+}  // namespace
+
+TEST_F(DefaultBrowserTools, TheWebArchivesAreTakenAndTheMailProgramKeepsTheEMailFiles)
+{
+    SKIP_WITHOUT_XDG_MIME();
+    XdgHome home(true);
+    AddMailProgram(home);
+    ASSERT_EQ(home.xdgMimeDefault("message/rfc822"), kMail);
+    XdgRegistration xdg(home.folders());
+    DefaultBrowser browser(xdg, home.program());
+    ASSERT_TRUE(browser.Register());
+    EXPECT_EQ(home.xdgMimeDefault("message/rfc822"), kMail);
+    for (const char* type : {"multipart/related", "application/x-mimearchive"})
+        EXPECT_EQ(home.xdgMimeDefault(type), kOurs) << type;
+    EXPECT_TRUE(browser.OwnsGroup(BrowserTypes::WebArchives));
+    EXPECT_FALSE(ReadFileBytes(xdg.userEntryPath(kOurs)).contains("message/rfc822"));
+    EXPECT_FALSE(xdg.readEarlierHandlers().contains("message/rfc822"));
+}
+
+TEST_F(DefaultBrowserTools, EMailFilesAnEarlierVersionTookGoBackAtTheNextStart)
+{
+    SKIP_WITHOUT_XDG_MIME();
+    const struct {
+        const char* name;
+        const char* record;  // the record the earlier version kept
+    } cases[] = {
+        {"to the mail program on record", "[Earlier Handlers]\nmessage/rfc822=mail-program.desktop\n"},
+        {"without a record, to the desktop's own choice", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XdgHome home(true);
+        AddMailProgram(home);
+        XdgRegistration xdg(home.folders());
+        // As an earlier version left the home: its entry lists e-mail, and it is e-mail's default.
+        WriteFileBytes(xdg.userEntryPath(kOurs), "[Desktop Entry]\nType=Application\nName=Orvex Browser\nExec=" +
+                                                     home.program().toUtf8() +
+                                                     " %u\nMimeType=message/rfc822;application/x-mimearchive;\n");
+        WriteFileBytes(home.mimeApps(), "[Default Applications]\nmessage/rfc822=" + kOurs.toUtf8() +
+                                            ";\napplication/x-mimearchive=" + kOurs.toUtf8() +
+                                            ";\nimage/png=viewer.desktop\n");
+        if (*c.record) {
+            QDir().mkpath(QFileInfo(xdg.recordFile()).path());
+            WriteFileBytes(xdg.recordFile(), c.record);
+        }
+        ASSERT_EQ(home.xdgMimeDefault("message/rfc822"), kOurs);
+
+        WriteSetting(Key::CheckDefault, "no");
+        DefaultBrowser browser(xdg, home.program());
+        EXPECT_EQ(StartUpDefaultCheck(browser, {}), StartUpCheck::Nothing);
+        EXPECT_EQ(home.xdgMimeDefault("message/rfc822"), kMail);
+        const QByteArray list = ReadFileBytes(home.mimeApps());
+        EXPECT_FALSE(DefaultApplicationsIn(list, "message/rfc822").contains(kOurs));
+        // What the program still holds stays.
+        EXPECT_EQ(DefaultApplicationsIn(list, "application/x-mimearchive"), QStringList{kOurs});
+        EXPECT_EQ(DefaultApplicationsIn(list, "image/png"), QStringList{"viewer.desktop"});
+        EXPECT_FALSE(ReadFileBytes(xdg.userEntryPath(kOurs)).contains("message/rfc822"));
+        EXPECT_FALSE(xdg.readEarlierHandlers().contains("message/rfc822"));
+    }
+}
+
+TEST_F(DefaultBrowserFiles, ALinkedMimeAppsListStaysALinkAndItsTargetHoldsTheEntries)
+{
+    // The real tool is on PATH where it is installed: registering must not run it to write.
+    XdgHome home(true);
+    const QString dotfiles = home.path("dotfiles/mimeapps.list");
+    QDir().mkpath(home.path("dotfiles"));
+    WriteFileBytes(dotfiles, "[Default Applications]\nx-scheme-handler/https=other-browser.desktop;\n"
+                             "image/png=viewer.desktop\n");
+    ASSERT_TRUE(QFile::link(dotfiles, home.mimeApps()));
+    XdgRegistration xdg(home.folders());
+    DefaultBrowser browser(xdg, home.program());
+    ASSERT_TRUE(browser.Register());
+    EXPECT_TRUE(QFileInfo(home.mimeApps()).isSymLink());
+    EXPECT_EQ(QFileInfo(home.mimeApps()).symLinkTarget(), dotfiles);
+    QByteArray list = ReadFileBytes(dotfiles);
+    for (const QString& type : AllBrowserMimeTypes())
+        EXPECT_EQ(DefaultApplicationsIn(list, type).value(0), kOurs) << type.toStdString();
+    EXPECT_EQ(DefaultApplicationsIn(list, "image/png"), QStringList{"viewer.desktop"});
+    if (HaveXdgMime())
+        EXPECT_EQ(home.xdgMimeDefault("x-scheme-handler/https"), kOurs);
+
+    ASSERT_TRUE(browser.GiveBack());
+    EXPECT_TRUE(QFileInfo(home.mimeApps()).isSymLink());
+    list = ReadFileBytes(dotfiles);
+    EXPECT_EQ(DefaultApplicationsIn(list, "x-scheme-handler/https"), QStringList{kOther});
+    EXPECT_FALSE(list.contains(kOurs.toUtf8()));
 }

@@ -247,7 +247,9 @@ TEST_F(OptionsDialogTest, EachOpenerShowsItsCategory)
     const std::pair<const char*, int> openers[] = {{"actOBrowserOptions", 0},
                                                    {"actCustomizeTrayIcon", 7},
                                                    {"actCustomizeProxy", 10},
-                                                   {"actSearchOptions", 12}};
+                                                   {"actSearchOptions", 12},
+                                                   // The engine's switches: content, with pop-up blocking.
+                                                   {"actInternetOptions", 1}};
     for (const auto& [command, category] : openers) {
         TfrmOptions* dialog = open(command);
         ASSERT_TRUE(dialog) << command;
@@ -257,6 +259,8 @@ TEST_F(OptionsDialogTest, EachOpenerShowsItsCategory)
         closeWith("btnCancel");
     }
     EXPECT_EQ(TfrmOptions::categoryName(12), "Search Engine");
+    // No notice stands in for the dialog.
+    EXPECT_TRUE(prompts.notices.isEmpty()) << prompts.notices.join("\n").toStdString();
 }
 
 TEST_F(OptionsDialogTest, ApplyKeepsTheDialogOpenAndCancelAfterItKeepsWhatItWrote)
@@ -629,7 +633,13 @@ TEST_F(OptionsDialogTest, OkRegistersTheCheckedGroupsAndGivesBackOnlyWhatTheProg
     EXPECT_EQ(prompts.notices.last(), MessageText("scfmSetDefault"));
     EXPECT_TRUE(control<QCheckBox>(&dialog, "chbOpenHTTP")->isChecked());
     EXPECT_TRUE(control<QCheckBox>(&dialog, "chbOpenURL")->isChecked());
-    EXPECT_FALSE(control<QCheckBox>(&dialog, "chbOpenMHTM")->isChecked()) << "the archives' box stays as it was";
+    // The archives' box shows what the program holds after the button too, so that the next OK
+    // keeps them instead of giving them straight back.
+    EXPECT_TRUE(control<QCheckBox>(&dialog, "chbOpenMHTM")->isChecked());
+    calls.clear();
+    control<QPushButton>(&dialog, "btnOK")->click();
+    EXPECT_EQ(calls.filter("give back"), QStringList()) << calls.join(", ").toStdString();
+    EXPECT_TRUE(owned.contains(int(WebFileGroup::WebArchives)));
 }
 
 TEST_F(OptionsDialogTest, ARegistrationThatLeavesTheTypesIsToldOnceInsteadOfTheSuccess)

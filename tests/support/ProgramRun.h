@@ -26,7 +26,7 @@ public:
         QFile list(m_dir.path() + "/config/mimeapps.list");
         if (list.open(QIODevice::WriteOnly)) {
             list.write("[Default Applications]\n");
-            for (const char* type : {"text/html", "application/xhtml+xml", "message/rfc822", "application/x-mimearchive",
+            for (const char* type : {"text/html", "application/xhtml+xml", "multipart/related", "application/x-mimearchive",
                                      "application/x-mswinurl", "x-scheme-handler/http", "x-scheme-handler/https",
                                      "x-scheme-handler/ftp"})
                 list.write(QByteArray(type) + "=org.orvex_browser.OrvexBrowser.desktop;\n");

@@ -13,10 +13,14 @@ public:
     std::deque<QString> folderAnswers;
     std::deque<QString> textAnswers;  // a null QString cancels
     QStringList asked;                // "caption|what was offered"
+    QStringList hiddenListed;         // the captions of the open-file dialogs that list hidden files
 
-    QStringList openFiles(QWidget*, const QString& caption, const QString& folder, const QString&) override
+    QStringList openFiles(QWidget*, const QString& caption, const QString& folder, const QString&,
+                          HiddenFiles hidden = HiddenFiles::Left) override
     {
         asked << caption + '|' + folder;
+        if (hidden == HiddenFiles::Listed)
+            hiddenListed << caption;
         return take(openAnswers);
     }
     QString saveFile(QWidget*, const QString& caption, const QString& suggestedPath, const QString&, bool) override
