@@ -1,6 +1,7 @@
 #include "finding/SearchPanel.h"
 
 #include "app/CommandTable.h"
+#include "app/WrappingCheckBox.h"
 #include "finding/SearchKeywords.h"
 
 #include <QButtonGroup>
@@ -77,7 +78,7 @@ QWidget* SearchPanel::createNormalTab(SearchKeywords& keywords)
     layout->addWidget(caption("lblNKeywords", tr("With the following keyword(s):"), tab));
     m_normalBox = keywordBox(keywords, "cbNSearch", tab);
     layout->addWidget(m_normalBox);
-    m_normalNew = new QCheckBox(tr("Show results in a new page"), tab);
+    m_normalNew = new WrappingCheckBox(tr("Show results in a new page"), tab);
     m_normalNew->setObjectName("cbNSearchNew");
     layout->addWidget(m_normalNew);
     m_normalSearch = new QPushButton(tr("Search"), tab);
@@ -114,7 +115,7 @@ QWidget* SearchPanel::createAdvancedTab(SearchKeywords& keywords)
         label->setBuddy(*box);
         layout->addWidget(*box);
     }
-    m_advancedNew = new QCheckBox(tr("Show results in a new page"), tab);
+    m_advancedNew = new WrappingCheckBox(tr("Show results in a new page"), tab);
     m_advancedNew->setObjectName("cbASearchNew");
     layout->addWidget(m_advancedNew);
     m_advancedSearch = new QPushButton(tr("Search"), tab);
