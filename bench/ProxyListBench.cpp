@@ -37,6 +37,7 @@ class SilentPrompts : public Prompts {
 public:
     bool askYesNo(QWidget*, const QString&) override { return false; }
     void inform(QWidget*, const QString&) override {}
+    void warn(QWidget*, const QString&) override {}
 };
 
 void BM_BuildProxyMenu(benchmark::State& state)

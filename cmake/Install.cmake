@@ -77,7 +77,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Orvex Browser developers <comments@orvex-browser.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 # The libraries the program links (and through them the engine's data and Qt's plugins) are
-# found by dpkg-shlibdeps (dpkg-dev); the tools that register it with the desktop are recommended.
+# found by dpkg-shlibdeps (dpkg-dev); the tools that register it with the desktop and an icon theme
+# that has the pictures of its commands are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, adwaita-icon-theme")
 include(CPack)

@@ -8,6 +8,8 @@ ORVEX_PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-tools-dev libgl-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   openssl fonts-dejavu-core
+  # The desktop icon theme the pictures of the commands, favorites and groups come from.
+  adwaita-icon-theme
   clang libclang-rt-dev
   # Registering as the desktop's browser, installing and packaging, and their checks.
   xdg-utils desktop-file-utils appstream dpkg-dev file lintian

@@ -1,5 +1,6 @@
 #include "app/BrowserApplication.h"
 
+#include "app/Icons.h"
 #include "app/Version.h"
 #include "platform/XdgRegistration.h"
 
@@ -11,6 +12,7 @@ BrowserApplication::BrowserApplication(int& argc, char** argv) : QApplication(ar
     setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
     // The window may live on in the tray; the close sequence ends the program itself.
     setQuitOnLastWindowClosed(false);
+    FollowDesktopIconTheme();
 }
 
 bool BrowserApplication::notify(QObject* receiver, QEvent* event)

@@ -1,6 +1,8 @@
 #include "app/Icons.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -57,21 +59,28 @@ public:
     {
         auto* copy = new DeferredIconEngine(m_make);
         copy->m_icon = m_icon;
+        copy->m_theme = m_theme;
+        copy->m_made = m_made;
         return copy;
     }
 
 private:
+    // Found again once the desktop's theme is another, which may lack the picture found before.
     const QIcon& icon()
     {
-        if (m_make) {
+        const QString theme = QIcon::themeName() + QLatin1Char('\n') + QIcon::fallbackThemeName();
+        if (!m_made || theme != m_theme) {
             m_icon = m_make();
-            m_make = nullptr;
+            m_theme = theme;
+            m_made = true;
         }
         return m_icon;
     }
 
     std::function<QIcon()> m_make;
     QIcon m_icon;
+    QString m_theme;
+    bool m_made = false;
 };
 
 QIcon drawnIcon(const QColor& colour, const QString& letter = {})
@@ -184,6 +193,77 @@ void drawSpeaker(QPainter& p, bool sounding)
     }
 }
 
+void drawPlus(QPainter& p, const QPointF& centre, const QColor& colour)
+{
+    p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(centre - QPointF(3, 0), centre + QPointF(3, 0));
+    p.drawLine(centre - QPointF(0, 3), centre + QPointF(0, 3));
+}
+
+// A folder with its tab.
+void drawFolder(QPainter& p)
+{
+    const QColor face(235, 190, 80);
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(6, 3.5);
+    back.lineTo(7.5, 5);
+    back.lineTo(14.5, 5);
+    back.lineTo(14.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.setPen(QPen(face.darker(170), 1));
+    p.setBrush(face.darker(115));
+    p.drawPath(back);
+    p.setBrush(face);
+    p.drawRect(QRectF(1.5, 6.5, 13, 7));
+}
+
+// A sheet of paper with a folded corner.
+void drawPage(QPainter& p)
+{
+    QPainterPath sheet;
+    sheet.moveTo(2.5, 0.5);
+    sheet.lineTo(10, 0.5);
+    sheet.lineTo(13.5, 4);
+    sheet.lineTo(13.5, 15.5);
+    sheet.lineTo(2.5, 15.5);
+    sheet.closeSubpath();
+    p.setPen(QPen(kFrame, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(10, 0.5), QPointF(10, 4), QPointF(13.5, 4)}));
+}
+
+// A globe of meridians and a parallel.
+void drawGlobe(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(kTitle.darker(130), 1));
+    p.setBrush(QColor(150, 200, 240));
+    p.drawEllipse(r);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(r.center().x() - r.width() / 5, r.top(), r.width() * 2 / 5, r.height()));
+    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+}
+
+// A page of the web: a sheet with a globe on it.
+void drawGlobeOnPage(QPainter& p)
+{
+    drawPage(p);
+    drawGlobe(p, QRectF(4.5, 5.5, 7, 7));
+}
+
+// A magnifying glass in the lower right corner.
+void drawLens(QPainter& p)
+{
+    p.setPen(QPen(kFrame, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12.5, 12.5), QPointF(15, 15));
+    p.setPen(QPen(kFrame, 1.5));
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(QRectF(8, 8, 5.5, 5.5));
+}
+
 const QHash<QString, Drawing>& drawings()
 {
     static const QHash<QString, Drawing> table{
@@ -223,6 +303,52 @@ const QHash<QString, Drawing>& drawings()
              drawWindow(p, QRectF(5.5, 5.5, 10, 10));
              drawCross(p, QRectF(1, 1, 4, 4), kRed);
          }},
+        {"folder", [](QPainter& p) { drawFolder(p); }},
+        {"folder-new", [](QPainter& p) {
+             drawFolder(p);
+             drawPlus(p, QPointF(12, 11), kGreen);
+         }},
+        {"text-html", [](QPainter& p) { drawGlobeOnPage(p); }},
+        {"bookmark-new", [](QPainter& p) {
+             drawGlobeOnPage(p);
+             drawPlus(p, QPointF(12, 12), kGreen);
+         }},
+        {"web-browser", [](QPainter& p) {
+             drawGlobe(p, QRectF(0.5, 0.5, 12, 12));
+             drawLens(p);
+         }},
+        {"preferences-desktop-locale", [](QPainter& p) {
+             drawPage(p);
+             QFont f = p.font();
+             f.setPixelSize(9);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(kTitle);
+             p.drawText(QRectF(2, 1, 12, 9), Qt::AlignCenter, QStringLiteral("A"));
+             p.setPen(QPen(kGrey, 1));
+             p.drawLine(QPointF(4.5, 11.5), QPointF(11.5, 11.5));
+             p.drawLine(QPointF(4.5, 13.5), QPointF(9.5, 13.5));
+         }},
+        {"application-x-shockwave-flash", [](QPainter& p) {
+             QPainterPath bolt;
+             bolt.moveTo(9.5, 0.5);
+             bolt.lineTo(3, 9);
+             bolt.lineTo(7.5, 9);
+             bolt.lineTo(5.5, 15.5);
+             bolt.lineTo(13, 6.5);
+             bolt.lineTo(8.5, 6.5);
+             bolt.closeSubpath();
+             p.setPen(QPen(QColor(170, 40, 20), 1));
+             p.setBrush(QColor(235, 90, 30));
+             p.drawPath(bolt);
+         }},
+        {"action-unavailable", [](QPainter& p) {
+             drawWindow(p, QRectF(0.5, 0.5, 11, 10));
+             p.setPen(QPen(kRed, 1.8));
+             p.setBrush(Qt::white);
+             p.drawEllipse(QRectF(7.5, 7.5, 7.5, 7.5));
+             p.drawLine(QPointF(8.8, 13.7), QPointF(13.7, 8.8));
+         }},
     };
     return table;
 }
@@ -235,6 +361,46 @@ QIcon drawnPicture(const Drawing& draw)
     });
 }
 }  // namespace
+
+void FollowDesktopIconTheme()
+{
+    // The folders the desktop keeps icon themes in, the user's first (the platform plug-in of a
+    // desktop adds them itself; the bare X11 and offscreen ones do not).
+    QStringList folders;
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+    folders << dataHome + QStringLiteral("/icons") << QDir::homePath() + QStringLiteral("/.icons");
+    QStringList dataDirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dataDirs.isEmpty())
+        dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    for (const QString& dir : std::as_const(dataDirs))
+        folders << dir + QStringLiteral("/icons");
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder : std::as_const(folders))
+        if (!paths.contains(folder) && QFileInfo(folder).isDir())
+            paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+
+    const auto installed = [&paths](const QString& theme) {
+        for (const QString& path : std::as_const(paths))
+            if (QFileInfo(path + QLatin1Char('/') + theme + QStringLiteral("/index.theme")).isFile())
+                return true;
+        return false;
+    };
+    const auto bare = [](const QString& theme) { return theme.isEmpty() || theme == QLatin1String("hicolor"); };
+    QString standIn;
+    for (const char* theme : {"Adwaita", "breeze", "Tango", "oxygen", "gnome"})
+        if (installed(QString::fromLatin1(theme))) {
+            standIn = QString::fromLatin1(theme);
+            break;
+        }
+    if (standIn.isEmpty())
+        return;
+    // A picture the desktop's own theme lacks comes from the stand-in before the drawn ones.
+    if (bare(QIcon::fallbackThemeName()))
+        QIcon::setFallbackThemeName(standIn);
+    if (bare(QIcon::themeName()) || !installed(QIcon::themeName()))
+        QIcon::setThemeName(standIn);
+}
 
 QIcon ThemeIcon(const QString& name, const QColor& fallbackColour)
 {
@@ -285,10 +451,17 @@ static QIcon FoundCommandIcon(const QString& themeName)
         {"network-server", QStyle::SP_DriveNetIcon},
         {"edit-clear", QStyle::SP_DialogResetButton},
         {"document-print", QStyle::SP_ComputerIcon},
+        {"folder-open", QStyle::SP_DirOpenIcon},
+        {"edit-delete", QStyle::SP_TrashIcon},
+        {"document-properties", QStyle::SP_FileDialogInfoView},
+        {"audio-x-generic", QStyle::SP_MediaVolume},
+        {"video-x-generic", QStyle::SP_MediaPlay},
+        {"go-jump", QStyle::SP_ArrowRight},
+        {"folder-download", QStyle::SP_ArrowDown},
     };
     if (auto it = fromStyle.constFind(themeName); it != fromStyle.constEnd() && qApp)
         return qApp->style()->standardIcon(*it);
-    // A drawn picture with the name's first letter keeps every button recognisable.
+    // A name with no picture anywhere: a drawn one with the name's first letter.
     const QColor colour = QColor::fromHsv(int(qHash(themeName) % 360), 140, 190);
     return drawnIcon(colour, themeName.left(1).toUpper());
 }

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+// Makes the desktop's icon theme reachable before the first picture is looked up: the icon folders
+// of the system's data folders are searched, and where the desktop names no theme of its own (or
+// only the bare "hicolor", which holds few pictures), the first full theme installed stands in.
+void FollowDesktopIconTheme();
+
 QIcon ThemeIcon(const QString& name, const QColor& fallbackColour);
 // The icon of a command: the theme's, else one of the style's own pictures, else a drawn one.
 QIcon CommandIcon(const QString& themeName);

@@ -43,9 +43,13 @@ const char kUnselect[] = R"JS(function () {
 // The document's text as it reads: one text of all its text nodes, with a break between blocks
 // (and at each line break) that no keyword spans, hidden and non-text elements left out. A
 // keyword matches without regard to case, a blank in it matching any run of white space; the
-// paint goes on the text nodes themselves, piece by piece.
+// paint goes on the text nodes themselves, piece by piece, and nothing is left selected.
 const char kHighlight[] = R"JS(function (a) {
   var doc = document, TAG = a.tag;
+  // The occurrence a Find left selected would stay selected across the paint, and splitting
+  // its text would leave the selection over pieces of it.
+  var selection = window.getSelection();
+  if (selection) selection.removeAllRanges();
   var old = Array.prototype.slice.call(doc.getElementsByTagName(TAG));
   var parents = new Set();
   for (var i = 0; i < old.length; ++i) {

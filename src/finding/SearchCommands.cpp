@@ -10,7 +10,7 @@ const CommandRow kRows[] = {
     {"actSearchNews", "Search for News", "Search for news", "", "", 5, 0, false},
     {"actSearchLyrics", "Search for Lyrics", "Search for lyrics", "", "audio-x-generic", 6, 0, false},
     {"actSearchSofts", "Search for Software", "Search for software", "", "", 7, 0, false},
-    {"actSearchSite", "Search Site", "Search the current site", "", "", 0, 0, false},
+    {"actSearchSite", "Search Site", "Search the current site", "", "web-browser", 0, 0, false},
     {"actResetSearch", "Reset", "Reset the search form", "", "edit-clear", 0, 0, false},
     {"actSearchOptions", "Search Options", "Modify search engine settings", "", "preferences-system", 0, 0, false},
 };

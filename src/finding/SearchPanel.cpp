@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/ToolRow.h"
+#include "app/WrappingCheckBox.h"
 #include "finding/KeywordEdit.h"
 #include "finding/SearchKeywords.h"
 
@@ -76,7 +77,7 @@ QWidget* SearchPanel::createNormalTab(SearchKeywords& keywords)
     layout->addWidget(caption("lblNKeywords", tr("With the following keyword(s):"), tab));
     m_normalBox = keywordBox(keywords, "cbNSearch", tab);
     layout->addWidget(m_normalBox);
-    m_normalNew = new QCheckBox(tr("Show results in a new page"), tab);
+    m_normalNew = new WrappingCheckBox(tr("Show results in a new page"), tab);
     m_normalNew->setObjectName("cbNSearchNew");
     layout->addWidget(m_normalNew);
     m_normalSearch = new QPushButton(tr("Search"), tab);
@@ -113,7 +114,7 @@ QWidget* SearchPanel::createAdvancedTab(SearchKeywords& keywords)
         label->setBuddy(*box);
         layout->addWidget(*box);
     }
-    m_advancedNew = new QCheckBox(tr("Show results in a new page"), tab);
+    m_advancedNew = new WrappingCheckBox(tr("Show results in a new page"), tab);
     m_advancedNew->setObjectName("cbASearchNew");
     layout->addWidget(m_advancedNew);
     m_advancedSearch = new QPushButton(tr("Search"), tab);

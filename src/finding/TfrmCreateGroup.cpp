@@ -120,12 +120,12 @@ void TfrmCreateGroup::btnOKClick()
             links.append({item->text(), item->data(Qt::UserRole).toString()});
     }
     if (links.isEmpty()) {
-        m_prompts.inform(this, MessageText("sLinkForGroup"));
+        m_prompts.warn(this, MessageText("sLinkForGroup"));
         return;
     }
     const QString name = CleanGroupName(m_name->text());
     if (name.isEmpty()) {
-        m_prompts.inform(this, MessageText("sGroupNameMissing"));
+        m_prompts.warn(this, MessageText("sGroupNameMissing"));
         m_name->setFocus();
         return;
     }

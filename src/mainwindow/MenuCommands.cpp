@@ -17,7 +17,7 @@ const CommandRow kRows[] = {
     {"actRecents", "Open Recent", "", "", "document-open-recent", 0, 0, false},
     {"actDummyImportExport", "Import and Export", "", "", "", 0, 0, false},
     {"actTextSize", "Text Size", "Change the size of the text", "", "zoom-in", 0, 0, false},
-    {"actEncoding", "Encoding Language", "Decode the page in another character set", "", "", 0, 0, false},
+    {"actEncoding", "Encoding Language", "Decode the page in another character set", "", "preferences-desktop-locale", 0, 0, false},
     {"actDummyARC", "Auto Refresh the Current", "", "", "", 0, 0, false},
     {"actDummyARA", "Auto Refresh All Windows", "", "", "", 0, 0, false},
     {"actAddToGroup", "Add the Current to", "", "", "", 0, 0, false},

@@ -127,10 +127,20 @@ void SidePanel::attach(SideSplitter& splitter, CommandTable& commands, std::func
     const std::pair<const char*, const char*> buttons[] = {{"actAddFavorites", "Add..."},
                                                            {"actOrganizeFavorites", "Organize..."}};
     for (const auto& [name, text] : buttons) {
+        // The button keeps its own short caption: the command's longer one (the menus') would
+        // not fit the section's width.
+        QAction* command = commands.action(QString::fromLatin1(name));
         auto* button = new QToolButton(tools);
         button->setObjectName(QStringLiteral("xpb") + QString::fromLatin1(name).mid(3));
-        button->setDefaultAction(commands.action(QString::fromLatin1(name)));
         button->setText(QString::fromLatin1(text));
+        button->setToolTip(command->toolTip());
+        const auto follow = [button, command] {
+            button->setIcon(command->icon());
+            button->setEnabled(command->isEnabled());
+        };
+        follow();
+        connect(command, &QAction::changed, button, follow);
+        connect(button, &QToolButton::clicked, command, &QAction::trigger);
         tools->addButton(button);
     }
     section(SideSection::Favorites).bodyLayout->insertWidget(0, tools);

@@ -168,8 +168,9 @@ bool Skins::ApplySkin(const QString& requested, bool fromUser)
     if (ApplyTheme(chosenTheme))
         m_theme = chosenTheme;
     m_docks->setShown(backgrounds);
-    if (skin)
-        applyFile(*skin);
+    // The look follows the skin named: where default.skn is missing or cannot be read, a built-in
+    // skin shows the design's pictures and colours, not what the skin before it brought.
+    applyFile(skin ? *skin : SkinFile{});
     applyColours();
     refreshBars();
     updateChecks();

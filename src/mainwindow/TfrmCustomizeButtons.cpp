@@ -6,6 +6,7 @@
 #include "mainwindow/ButtonChoices.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,8 @@ QComboBox* Combo(const char* name, const QStringList& items, int selected, QWidg
     box->setObjectName(QString::fromLatin1(name));
     box->addItems(items);
     box->setCurrentIndex(selected >= 0 && selected < items.size() ? selected : -1);
+    // As wide as its longest item, also once the items are translated.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }
 
@@ -75,7 +78,6 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
 {
     setObjectName("TfrmCustomizeButtons");
     setWindowTitle(tr("Customize Buttons"));
-    setFixedSize(395, 431);
     setFont(HintFont());
 
     auto* top = new QVBoxLayout(this);
@@ -106,11 +108,13 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
                          Index(ReadInt(QStringLiteral("BtnText"), 1), 3), standard);
     iconLabel->setBuddy(cbIconOptions);
     textLabel->setBuddy(cbTxtOptions);
-    auto* options = new QHBoxLayout;
-    options->addWidget(iconLabel);
-    options->addWidget(cbIconOptions, 1);
-    options->addWidget(textLabel);
-    options->addWidget(cbTxtOptions, 1);
+    // One option a row, the boxes in a column of their own: two in a row leave neither room.
+    auto* options = new QGridLayout;
+    options->addWidget(iconLabel, 0, 0);
+    options->addWidget(cbIconOptions, 0, 1);
+    options->addWidget(textLabel, 1, 0);
+    options->addWidget(cbTxtOptions, 1, 1);
+    options->setColumnStretch(2, 1);
     sLayout->addLayout(options);
     pcButtons->addTab(standard, tr("Standard Buttons"));
 
@@ -127,9 +131,10 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
     cbOTxtOptions = Combo("cbOTxtOptions", {tr("Selective text on right"), tr("No Text Labels")},
                           Index(ReadInt(QStringLiteral("OBtnText"), 0), 2), others);
     oTextLabel->setBuddy(cbOTxtOptions);
-    auto* oOptions = new QHBoxLayout;
-    oOptions->addWidget(oTextLabel);
-    oOptions->addWidget(cbOTxtOptions, 1);
+    auto* oOptions = new QGridLayout;
+    oOptions->addWidget(oTextLabel, 0, 0);
+    oOptions->addWidget(cbOTxtOptions, 0, 1);
+    oOptions->setColumnStretch(2, 1);
     oLayout->addLayout(oOptions);
     pcButtons->addTab(others, tr("Other Buttons"));
     pcButtons->setCurrentIndex(0);
@@ -168,6 +173,8 @@ TfrmCustomizeButtons::TfrmCustomizeButtons(ButtonsHost& host, QWidget* parent) :
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     TranslateForm(this, false);
+    // A fixed dialog of 395 x 431, larger where its texts need more room.
+    setFixedSize(QSize(395, 431).expandedTo(minimumSizeHint()));
 
     // The lists are filled from the bars a moment after the window is made.
     InitTimer = new QTimer(this);

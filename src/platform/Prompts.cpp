@@ -20,3 +20,9 @@ void MessageBoxPrompts::inform(QWidget* parent, const QString& text)
                     parent);
     box.exec();
 }
+
+void MessageBoxPrompts::warn(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kCaption), text, QMessageBox::Ok, parent);
+    box.exec();
+}

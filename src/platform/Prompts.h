@@ -1,5 +1,5 @@
 // Message boxes of the program: caption "Orvex Browser", a question with Yes and No, or a notice
-// with OK. Tests answer them from a script.
+// or warning with OK. Tests answer them from a script.
 #pragma once
 
 #include <QString>
@@ -13,10 +13,13 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
     // Information icon, OK.
     virtual void inform(QWidget* parent, const QString& text) = 0;
+    // Warning icon, OK: the user's request cannot be carried out as it stands.
+    virtual void warn(QWidget* parent, const QString& text) = 0;
 };
 
 class MessageBoxPrompts : public Prompts {
 public:
     bool askYesNo(QWidget* parent, const QString& text) override;
     void inform(QWidget* parent, const QString& text) override;
+    void warn(QWidget* parent, const QString& text) override;
 };

@@ -219,3 +219,23 @@ TEST_F(FindBrowser, KeywordsAreTakenAsTextNotAsPatterns)
               (QStringList{"a.c|rgb(255, 255, 0)", "(x)|rgb(255, 0, 0)", "1$|rgb(0, 255, 255)", "[y]|rgb(255, 0, 255)"}));
     EXPECT_EQ(page->highlightedKeywords(), (QStringList{"a.c", "(x)", "1$", "[y]", "\\"}));
 }
+
+TEST_F(FindBrowser, HighlightRightAfterFindLeavesNothingSelected)
+{
+    server.page("/both.html", "<html><head><title>Both</title></head><body>"
+                              "<p id=a>one needle here</p><p id=b>two needle there</p></body></html>");
+    TfrmPage* page = open("/both.html", "Both");
+    WebEngineView* view = viewOf(page);
+    searchText = "needle";
+    run("actFindKeyword");
+    ASSERT_EQ(evaluate(view, kSelection).toString(), "a:needle");
+
+    // The paint is the only mark left on the page, on and off again.
+    run("actHighlight");
+    EXPECT_EQ(evaluate(view, kPaint).toStringList(), (QStringList{"needle|rgb(255, 255, 0)", "needle|rgb(255, 255, 0)"}));
+    EXPECT_EQ(evaluate(view, kSelection).toString(), "none");
+    run("actFindKeyword");
+    run("actHighlight");
+    EXPECT_TRUE(evaluate(view, kPaint).toStringList().isEmpty());
+    EXPECT_EQ(evaluate(view, kSelection).toString(), "none");
+}

@@ -15,7 +15,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 class FavoritesWindow : public MainWindowFixture {
@@ -183,4 +187,57 @@ TEST_F(FavoritesWindow, TheFirstStartMakesAFavoritesFolderThatTheMenuShows)
     EXPECT_GT(menu->actions().size(), 5);
     EXPECT_NE(favorites().panel(), nullptr);
     EXPECT_EQ(favorites().panel()->findChild<VTFavorites*>("VTFavorites"), favorites().tree());
+}
+
+namespace {
+// Notices shown as the desktop shows them: in a window of their own that takes the focus while
+// it is up (and is closed at once here).
+class BoxPrompts : public ScriptedPrompts {
+public:
+    void inform(QWidget* parent, const QString& text) override
+    {
+        ScriptedPrompts::inform(parent, text);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Orvex Browser"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(0, &box, [&box] {
+            box.activateWindow();
+            box.setFocus();
+            QTimer::singleShot(0, &box, &QDialog::accept);
+        });
+        box.exec();
+    }
+};
+}  // namespace
+
+TEST_F(FavoritesWindow, RenamingInTheTreeToATakenNameSaysSoOnceAndKeepsBoth)
+{
+    url("a.url", "http://a.test/");
+    url("b.url", "http://b.test/");
+    BoxPrompts boxes;
+    ctx.prompts = &boxes;
+    start();
+    window->show();
+    window->commands().runUpdates();
+    window->commands()["actFavoritesBand"]->trigger();
+    VTFavorites* tree = favorites().tree();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->isVisible(); }, 5000));
+    tree->setFocus();
+    tree->focusNode(node("a.url"));
+    window->commands().runUpdates();
+    window->commands()["actRenameFavo"]->trigger();
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = tree->findChild<QLineEdit*>()) && editor->isVisible(); }, 5000));
+    const QPointer<QLineEdit> closing(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "b");
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.notices.isEmpty(); }, 5000)) << "refused without a word";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); }, 5000));
+    letPendingWorkRun();
+    ASSERT_EQ(boxes.notices.size(), 1) << boxes.notices.join("\n").toStdString();
+    EXPECT_TRUE(boxes.notices[0].contains("\"a\"")) << boxes.notices[0].toStdString();
+    EXPECT_TRUE(boxes.notices[0].contains("\"b\"")) << boxes.notices[0].toStdString();
+    EXPECT_EQ(ReadFavoriteShortcut(root + "/a.url").url, "http://a.test/");
+    EXPECT_EQ(ReadFavoriteShortcut(root + "/b.url").url, "http://b.test/");
+    EXPECT_EQ(node("a.url")->name, "a");
 }

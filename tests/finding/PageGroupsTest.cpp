@@ -372,10 +372,11 @@ TEST_F(Groups, CreatingAGroupSavesTheTickedPagesInPageOrder)
         seen << name->text();
         for (int i = 0; i < list->count(); ++i)
             seen << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? " [x]" : " [ ]");
-        // Nothing ticked: told, and the dialog stays.
+        // Nothing ticked: warned, and the dialog stays.
         child<QPushButton>(dialog, "btnInvert")->click();
         child<QPushButton>(dialog, "btnOK")->click();
-        EXPECT_EQ(prompts.notices, QStringList{"You must select at least one link to create the group."});
+        EXPECT_EQ(prompts.warnings, QStringList{"You must select at least one link to create the group."});
+        EXPECT_TRUE(prompts.notices.isEmpty());
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         child<QPushButton>(dialog, "btnSelectAll")->click();
         list->item(1)->setCheckState(Qt::Unchecked);

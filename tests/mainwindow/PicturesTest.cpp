@@ -1,13 +1,21 @@
-// The pictures a user reads: the status bar's connection, security and sound pictures, and the
-// page's own icon in its window's title bar.
+// The pictures a user reads: the commands', the favorites' and the groups', the status bar's
+// connection, security and sound pictures, and the page's own icon in its window's title bar.
 #include "support/MainWindowFixture.h"
+#include "support/FileBytes.h"
 
+#include "app/CommandTable.h"
 #include "app/Icons.h"
+#include "finding/Favorites.h"
+#include "finding/FavoritesModel.h"
+#include "mainwindow/MenuBar.h"
 #include "mainwindow/StatusBar.h"
 #include "pages/PageImages.h"
 #include "pages/TfrmPage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 
@@ -25,6 +33,21 @@ QImage shapeOf(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_Alpha8);
 }
+// The round badge with a letter that stands in for a picture found nowhere: a full disc.
+bool IsLetterBadge(const QIcon& icon)
+{
+    QImage disc(16, 16, QImage::Format_ARGB32);
+    disc.fill(Qt::transparent);
+    QPainter p(&disc);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.end();
+    return shapeOf(imageOf(icon)) == shapeOf(disc);
+}
+// The commands that sit on the standard buttons and the search bar without a picture before.
+const char* const kOnceBare[] = {"actEncoding", "actAllowFlash", "actBlock", "actSearchSite"};
 }  // namespace
 
 class Pictures : public MainWindowFixture {
@@ -34,6 +57,7 @@ protected:
         MainWindowFixture::SetUp();
         writeSettingsFile("[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
         m_themeName = QIcon::themeName();
+        m_fallbackName = QIcon::fallbackThemeName();
         m_themePaths = QIcon::themeSearchPaths();
     }
     void TearDown() override
@@ -41,6 +65,55 @@ protected:
         MainWindowFixture::TearDown();
         QIcon::setThemeSearchPaths(m_themePaths);
         QIcon::setThemeName(m_themeName);
+        QIcon::setFallbackThemeName(m_fallbackName);
+    }
+    void noTheme()
+    {
+        QIcon::setThemeName(QStringLiteral("no-such-theme"));
+        QIcon::setFallbackThemeName(QStringLiteral("no-such-theme"));
+    }
+    // A favorite and a folder in the Favorites folder, and a group of one link.
+    void writeFavoritesAndAGroup()
+    {
+        const QString root = profile.folder() + "Favorites";
+        QDir().mkpath(root + "/Sub");
+        WriteFileBytes(root + "/a.url", "[InternetShortcut]\r\nURL=http://a.test/\r\n");
+        WriteFileBytes(profile.file("groups.dat"), "[Work]\r\nNAME1=Mail\r\nLINK1=http://127.0.0.1/mail\r\n\r\n");
+    }
+    QIcon favoritesPicture(const QString& fileName)
+    {
+        FavoritesModel& model = window->favorites().model();
+        FavoriteNode* node = model.findChild(model.root(), fileName);
+        EXPECT_TRUE(node) << fileName.toStdString();
+        return node ? model.data(model.indexOf(node), Qt::DecorationRole).value<QIcon>() : QIcon();
+    }
+    QIcon menuPicture(const char* menu, const QString& caption)
+    {
+        QMenu* m = window->tbtMainMenu()->menu(menu);
+        EXPECT_TRUE(m) << menu;
+        if (!m)
+            return QIcon();
+        emit m->aboutToShow();
+        for (QAction* a : m->actions())
+            if (a->text() == caption)
+                return a->icon();
+        ADD_FAILURE() << caption.toStdString() << " is not in " << menu;
+        return QIcon();
+    }
+    // The pictures of the favorites, the folders and the groups, none of them a letter badge.
+    void expectFavoritesAndGroupsPictured()
+    {
+        const QList<std::pair<const char*, QIcon>> shown = {
+            {"favorite in the tree", favoritesPicture("a.url")},
+            {"folder in the tree", favoritesPicture("Sub")},
+            {"favorite in the menu", menuPicture("mFavorites", "a")},
+            {"folder in the menu", menuPicture("mFavorites", "Sub")},
+            {"group in the menu", menuPicture("mGroups", "Work")},
+        };
+        for (const auto& [what, icon] : shown) {
+            EXPECT_FALSE(icon.isNull()) << what;
+            EXPECT_FALSE(IsLetterBadge(icon)) << what;
+        }
     }
     QList<std::pair<const char*, QLabel*>> statusPictures()
     {
@@ -51,12 +124,47 @@ protected:
 
 private:
     QString m_themeName;
+    QString m_fallbackName;
     QStringList m_themePaths;
 };
 
+TEST_F(Pictures, CommandsFavoritesAndGroupsShowTheDesktopThemesPictures)
+{
+    if (!QFileInfo(QStringLiteral("/usr/share/icons/Adwaita/index.theme")).isFile())
+        GTEST_SKIP() << "the Adwaita icon theme is not installed";
+    // The badge is what a name found nowhere gets.
+    ASSERT_TRUE(IsLetterBadge(CommandIcon(QStringLiteral("no-such-picture"))));
+    writeFavoritesAndAGroup();
+    start();
+    window->commands().runUpdates();
+    for (QAction* command : window->commands().actions())
+        if (!command->icon().isNull())
+            EXPECT_FALSE(IsLetterBadge(command->icon())) << command->objectName().toStdString();
+    for (const char* name : kOnceBare)
+        EXPECT_FALSE(window->commands().action(QString::fromLatin1(name))->icon().isNull()) << name;
+    expectFavoritesAndGroupsPictured();
+    // Where the theme has the picture, it is the theme's.
+    EXPECT_EQ(imageOf(favoritesPicture("Sub")), imageOf(QIcon::fromTheme(QStringLiteral("folder"))));
+    EXPECT_EQ(imageOf(favoritesPicture("a.url")), imageOf(QIcon::fromTheme(QStringLiteral("text-html"))));
+    EXPECT_EQ(imageOf(window->commands().action("actCopy")->icon()), imageOf(QIcon::fromTheme(QStringLiteral("edit-copy"))));
+}
+
+TEST_F(Pictures, WithoutAThemeFavoritesFoldersGroupsAndTheBarsButtonsAreDrawn)
+{
+    noTheme();
+    writeFavoritesAndAGroup();
+    start();
+    for (const char* name : kOnceBare) {
+        const QIcon icon = window->commands().action(QString::fromLatin1(name))->icon();
+        EXPECT_FALSE(icon.isNull()) << name;
+        EXPECT_FALSE(IsLetterBadge(icon)) << name;
+    }
+    expectFavoritesAndGroupsPictured();
+}
+
 TEST_F(Pictures, StatusBarPicturesHaveAShapePerStateWithoutATheme)
 {
-    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    noTheme();
     start();
     const auto pictures = statusPictures();
     for (const auto& [name, label] : pictures)

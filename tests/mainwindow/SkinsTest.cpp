@@ -609,3 +609,39 @@ TEST_F(Skinning, MenuListsTheSkinsOfBothFoldersOnceAndTheUsersCopyWins)
     EXPECT_TRUE(fileSkinsListed().isEmpty());
     EXPECT_EQ(skinsMenu()->actions().size(), 7);
 }
+
+TEST_F(Skinning, ABuiltInSkinChosenOverAFileSkinWhileDefaultSkinIsDamagedShowsTheDesign)
+{
+    installShippedSkins();
+    start();
+    QAction* back = window->commands().action("actBack");
+    const qint64 designBack = back->icon().cacheKey();
+    const Look nexos = look();
+    choose("Ocean");
+    ASSERT_NE(back->icon().cacheKey(), designBack);
+    ASSERT_NE(look().barFace, nexos.barFace);
+
+    // Five bytes are no skin: Nexos is named, and Nexos is what shows, not Ocean's pictures.
+    WriteFileBytes(ctx.programFolder + "default.skn", "Skin!");
+    choose("Nexos");
+    EXPECT_EQ(ReadSetting("Skin"), "Nexos");
+    EXPECT_EQ(checkedSkins(), QStringList{"Nexos"});
+    EXPECT_EQ(back->icon().cacheKey(), designBack);
+    const Look now = look();
+    EXPECT_EQ(now.theme, "Nexos");
+    EXPECT_EQ(now.barFace, nexos.barFace);
+    const QColor designText = QApplication::palette().color(QPalette::ButtonText);
+    EXPECT_EQ(now.barText, designText) << Describe(now.barText);
+    EXPECT_EQ(now.addressLabel, QApplication::palette().color(QPalette::ButtonText));
+    EXPECT_EQ(now.gauge, QApplication::palette().color(QPalette::Highlight));
+    EXPECT_FALSE(window->findChild<SkinDocks*>()->paint(nullptr, window->tbtButtons(), QRect(0, 0, 4, 4)));
+    EXPECT_EQ(prompts.notices.size(), 1);
+
+    // A five-byte file skin is refused, and the setting stays.
+    WriteFileBytes(programSkins() + "Tiny.skn", "Skin!");
+    choose("Tiny");
+    EXPECT_EQ(ReadSetting("Skin"), "Nexos");
+    EXPECT_EQ(checkedSkins(), QStringList{"Nexos"});
+    EXPECT_EQ(look(), now);
+    EXPECT_EQ(prompts.notices.size(), 2);
+}

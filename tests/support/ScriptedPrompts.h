@@ -1,5 +1,5 @@
 // Message boxes answered from a script: each question takes the next answer (No when the script
-// is used up); every text asked or shown is recorded.
+// is used up); every text asked or shown is recorded, notices and warnings apart.
 #pragma once
 
 #include "platform/Prompts.h"
@@ -12,6 +12,7 @@ public:
     std::deque<bool> answers;
     QStringList questions;
     QStringList notices;
+    QStringList warnings;
 
     bool askYesNo(QWidget*, const QString& text) override
     {
@@ -23,4 +24,5 @@ public:
         return answer;
     }
     void inform(QWidget*, const QString& text) override { notices << text; }
+    void warn(QWidget*, const QString& text) override { warnings << text; }
 };
