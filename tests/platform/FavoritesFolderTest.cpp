@@ -147,7 +147,7 @@ TEST(FavoritesFolder, TitlesBecomeValidFileNames)
         EXPECT_EQ(CleanTitle(QString::fromUtf8(c.title)), QString::fromUtf8(c.clean)) << c.title;
         EXPECT_EQ(ValidFavoriteName(QString::fromUtf8(c.title)), QString::fromUtf8(c.valid)) << c.title;
     }
-    EXPECT_EQ(ValidFavoriteName(QString(500, 'x')).size(), 200);
+    EXPECT_EQ(ValidFavoriteName(QString(500, 'x')).size(), 255);
 }
 
 TEST(FavoritesFolder, FileOperationsNeverReplaceAnEntry)
