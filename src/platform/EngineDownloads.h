@@ -19,11 +19,12 @@ class QWebEngineProfile;
 class QWidget;
 class ShellOpener;
 
-// A name the file system takes for a suggested file name: no folders, no control characters,
-// never empty and never hidden.
+// A name the file system takes for a suggested file name: no folders, no control or format
+// characters, never empty, never hidden, at most 255 bytes with its extension kept.
 QString SafeDownloadName(const QString& suggested);
 // A free path for the name in the folder: the name itself, else "name (1).ext", "name (2).ext",
-// ... ("archive (1).tar.gz" keeps the double extension). `taken` says whether a path is in use.
+// ... ("archive (1).tar.gz" keeps the double extension), each cut to fit 255 bytes. `taken`
+// says whether a path is in use.
 QString UniqueDownloadPath(const QString& folder, const QString& fileName,
                            const std::function<bool(const QString&)>& taken);
 // Where downloads are offered to go: the user's download folder, made when it is missing, else
@@ -128,6 +129,9 @@ signals:
 private:
     void onDownloadRequested(QWebEngineDownloadRequest* request);
     bool pathInUse(const QString& path) const;
+    // Makes the chosen name a regular file of this program's own, so that nothing is written
+    // through a link; the reason when it cannot be.
+    static QString claimName(const QString& path);
     void add(QWebEngineDownloadRequest* request);
 
     EnginePrompts* m_prompts = nullptr;
