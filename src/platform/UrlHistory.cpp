@@ -166,11 +166,11 @@ bool ProbeWorks(sqlite3* db, int* code)
 // Whether a failure to open or read the file is the file's own: every failure but a full disk,
 // another program holding the file and the file's access rights, which the user set. A damaged
 // file can fail in any way (a header that asks for more memory than there is reads as "out of
-// memory"), and a file kept that fails at every start would keep the history off for good.
+// memory"), and a file kept that fails at every start would keep the history off for good. A
+// failure without an error (a visit written and not found again) is the file's too.
 bool IsDamage(int code)
 {
     switch (code & 0xff) {
-    case SQLITE_OK:
     case SQLITE_FULL:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

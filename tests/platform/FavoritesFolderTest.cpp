@@ -92,7 +92,7 @@ TEST(FavoritesFolder, HostileShortcutsAreRefusedOrReadAsWhatTheyAre)
         const char* url;
     } cases[] = {
         {"empty.url", FileStatus::Ok, ""},
-        {"binary.url", FileStatus::Ok, ""},
+        {"binary.url", FileStatus::Failed, ""},
         {"nourl.url", FileStatus::Ok, ""},
         {"other-section.url", FileStatus::Ok, ""},
         // Read as what it is: the address is a script, and it is the caller's to decide.

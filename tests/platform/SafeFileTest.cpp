@@ -135,9 +135,10 @@ TEST_F(SafeFileTest, TheTemporaryFilesOfEndedProcessesAreRemovedAndNoOthers)
 {
     // A process that ran and ended: its id names no process now.
     QProcess ended;
-    ended.start("true", {});
-    ASSERT_TRUE(ended.waitForFinished(10000));
+    ended.start("sleep", {"0.1"});
+    ASSERT_TRUE(ended.waitForStarted(10000));
     const QString dead = QString::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished(10000));
     // A process that runs throughout.
     QProcess running;
     running.start("sleep", {"60"});
