@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -77,10 +79,13 @@ QString writeTarget(const QString& path, QString* reason)
     return resolved;
 }
 
-// The name of a temporary file for `target`; `attempt` tells those of one process apart.
-QByteArray temporaryName(const QByteArray& target, int attempt)
+// The path of a temporary file for `target`, beside it; `attempt` tells those of one process
+// apart. A name near the file system's longest is cut so that the temporary one fits too.
+QByteArray temporaryName(const QString& target, int attempt)
 {
-    return target + ".tmp-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt);
+    const QFileInfo info(target);
+    const QString tail = QStringLiteral(".tmp-%1-%2").arg(::getpid()).arg(attempt);
+    return QFile::encodeName(info.dir().filePath(FitFileName(info.fileName(), tail)));
 }
 
 // When the process with the id started, in seconds since the epoch; negative when that cannot
@@ -271,7 +276,7 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        temporary = temporaryName(QFile::encodeName(target), attempt);
+        temporary = temporaryName(target, attempt);
         file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                          replacing ? 0600 : 0666);
         if (file.fd < 0 && errno != EEXIST)

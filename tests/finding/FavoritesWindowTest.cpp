@@ -165,7 +165,7 @@ TEST_F(FavoritesWindow, ALongTitleIsAddedUnderANameTheFileSystemTakes)
         QStringList added = QDir(root).entryList({"*.url"}, QDir::Files);
         for (const QString& name : before)
             added.removeOne(name);
-        ASSERT_EQ(added.size(), 2);
+        ASSERT_EQ(added.size(), 2) << prompts.notices.join('\n').toStdString();
         for (const QString& name : added) {
             EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
             EXPECT_TRUE(title.startsWith(name.left(name.indexOf(QRegularExpression(R"(( \(1\))?\.url$)")))));
@@ -233,7 +233,10 @@ TEST_F(FavoritesWindow, AShortcutThatCannotBeReadIsToldAlikeFromTheCommandLineAn
         // From the links bar the same words, and no page.
         if (c.onTheLinksBar) {
             prompts.notices.clear();
-            favorites().model().refresh(node("Links"));
+            FavoritesModel& model = favorites().model();
+            model.refresh(model.root());
+            ASSERT_TRUE(node("Links"));
+            model.refresh(node("Links"));
             FavoriteNode* favorite = node(c.file, node("Links"));
             ASSERT_TRUE(favorite);
             favorites().OpenFavorite(favorite);

@@ -58,6 +58,20 @@ TEST_F(SafeFileTest, WritesReplaceTheFileAndKeepItsPermissions)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(SafeFileTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced)
+{
+    // Its temporary file beside it needs a shorter name of its own.
+    const QString file = path(QString(85, QChar(0x0416)) + QStringLiteral(".url"));  // 174 + 4 bytes
+    const QString longest = path(QString(255, QLatin1Char('L')));
+    for (const QString& target : {file, longest}) {
+        ASSERT_TRUE(WriteFileAtomically(target, "first").ok()) << target.toStdString();
+        ASSERT_TRUE(WriteFileAtomically(target, "second").ok()) << target.toStdString();
+        EXPECT_EQ(ReadFileBytes(target), "second");
+    }
+    EXPECT_EQ(QDir(profile.folder()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+}
+
 TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce)
 {
     const QString file = path("pages.dat");
