@@ -38,6 +38,9 @@ QString suffixOf(const QString& name)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
+// The engine's partial file of a download: the name and this, renamed to the name when done.
+const QString kPartialSuffix = QStringLiteral(".download");
+
 // The suffix a cut keeps: a real one is short, and a long text after a dot is part of the name.
 QString keptSuffixOf(const QString& name)
 {
@@ -212,10 +215,12 @@ void EngineDownload::update()
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
         m_state = State::Cancelled;
+        removeMadeFiles();
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         m_state = State::Failed;
         m_failure = failureText(m_request);
+        removeMadeFiles();
         break;
     case QWebEngineDownloadRequest::DownloadRequested:
     case QWebEngineDownloadRequest::DownloadInProgress:
@@ -223,6 +228,19 @@ void EngineDownload::update()
         break;
     }
     emit changed();
+}
+
+void EngineDownload::removeMadeFiles()
+{
+    // Only what is still the file made for it: the engine may have replaced or removed it, and
+    // anything put there since is someone else's.
+    for (const MadeFile& file : std::exchange(m_made, {})) {
+        const QByteArray encoded = QFile::encodeName(file.path);
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode) && quint64(info.st_dev) == file.device
+            && quint64(info.st_ino) == file.inode)
+            ::unlink(encoded.constData());
+    }
 }
 
 int EngineDownload::percent() const
@@ -346,10 +364,12 @@ void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
         return;
     }
 
-    // A name is taken by anything there: a link counts, even one that leads nowhere.
+    // A name is taken by anything there, at it or at the engine's partial file beside it: a link
+    // counts, even one that leads nowhere.
     const QString suggested = UniqueDownloadPath(folder(), SafeDownloadName(request->suggestedFileName()),
                                                  [this](const QString& path) {
-                                                     return EntryExists(path) || pathInUse(path);
+                                                     return EntryExists(path) || EntryExists(path + kPartialSuffix)
+                                                         || pathInUse(path);
                                                  });
     const QString chosen = m_prompts->askSaveFile(parent, suggested);
     if (!guard)
@@ -368,7 +388,8 @@ void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
     }
     if (!guard)
         return;
-    if (const QString problem = claimName(target.absoluteFilePath()); !problem.isEmpty()) {
+    QList<EngineDownload::MadeFile> made;
+    if (const QString problem = claimName(target.absoluteFilePath(), &made); !problem.isEmpty()) {
         ReportFileProblem(chosen, QStringLiteral("\"%1\" could not be saved: %2.").arg(QDir::toNativeSeparators(chosen), problem));
         request->cancel();
         return;
@@ -381,26 +402,35 @@ void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
     request->setDownloadFileName(target.fileName());
     request->accept();
     add(request);
+    m_downloads.last()->setMadeFiles(made);
 }
 
-QString EngineDownloads::claimName(const QString& path)
+QString EngineDownloads::claimName(const QString& path, QList<EngineDownload::MadeFile>* made)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(encoded.constData(), &info) == 0) {
-        // A file the user chose to replace stays until the download replaces it: a failed
-        // download must not lose it.
-        if (S_ISREG(info.st_mode))
-            return QString();
-        if (S_ISDIR(info.st_mode))
-            return say("it is a folder");
-        // A link, a FIFO, a socket or a device goes, never what it leads to.
-        if (::unlink(encoded.constData()) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+    // The engine writes the partial file beside the name and renames it over the name when done:
+    // both are made here as regular files, so that neither is written through a link.
+    for (const QString& file : {path, path + kPartialSuffix}) {
+        const QByteArray encoded = QFile::encodeName(file);
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) == 0) {
+            // A file the user chose to replace stays until the download replaces it: a failed
+            // download must not lose it.
+            if (S_ISREG(info.st_mode))
+                continue;
+            if (S_ISDIR(info.st_mode))
+                return file == path ? say("it is a folder") : say("\"%1\" is a folder").arg(QDir::toNativeSeparators(file));
+            // A link, a FIFO, a socket or a device goes, never what it leads to.
+            if (::unlink(encoded.constData()) != 0)
+                return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        // A link put there meanwhile fails this.
+        if (const FileWriteResult result = CreateNewFile(file); !result.ok())
+            return result.error;
+        struct stat madeInfo {};
+        if (::lstat(encoded.constData(), &madeInfo) == 0)
+            made->append({file, quint64(madeInfo.st_dev), quint64(madeInfo.st_ino)});
     }
-    // The engine writes into the file made here; a link put there meanwhile fails this.
-    const FileWriteResult made = CreateNewFile(path);
-    return made.ok() ? QString() : made.error;
+    return QString();
 }
 
 void EngineDownloads::add(QWebEngineDownloadRequest* request)

@@ -78,6 +78,14 @@ public:
     int progressReports() const { return m_reports; }
 
     void cancel();
+    // Files made for the download before the engine wrote (a device and inode each): a download
+    // that is cancelled or fails takes them away again, if they are still those files.
+    struct MadeFile {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    void setMadeFiles(QList<MadeFile> files) { m_made = std::move(files); }
     // With the program the desktop chooses; only once the download is done.
     bool open();
     bool showInFolder();
@@ -87,6 +95,7 @@ signals:
 
 private:
     void update();
+    void removeMadeFiles();
 
     QPointer<QWebEngineDownloadRequest> m_request;
     ShellOpener* m_shell;
@@ -94,6 +103,7 @@ private:
     QUrl m_url;
     State m_state = State::Running;
     QString m_failure;
+    QList<MadeFile> m_made;
     qint64 m_received = 0;
     qint64 m_total = -1;
     int m_reports = 0;
@@ -131,7 +141,7 @@ private:
     bool pathInUse(const QString& path) const;
     // Makes the chosen name a regular file of this program's own, so that nothing is written
     // through a link; the reason when it cannot be.
-    static QString claimName(const QString& path);
+    static QString claimName(const QString& path, QList<EngineDownload::MadeFile>* made);
     void add(QWebEngineDownloadRequest* request);
 
     EnginePrompts* m_prompts = nullptr;

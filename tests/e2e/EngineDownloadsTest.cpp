@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, EngineTakenName,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What is at the download's name before it starts, each outside the folder where it leads.
-enum class Form { DanglingLink, LinkToAFile, LinkToAFolder, Folder, Fifo };
+enum class Form { DanglingLink, LinkToAFile, LinkToAFolder, Folder, Fifo, LinkAtThePartialFile };
 struct HostileNameCase {
     const char* name;
     Form form;
@@ -234,10 +234,13 @@ TEST_P(EngineHostileName, ADownloadIsNeverWrittenThroughWhatIsAtItsName)
     case Form::LinkToAFolder: ASSERT_TRUE(QFile::link(outside, at)); break;
     case Form::Folder: ASSERT_TRUE(QDir().mkpath(at)); break;
     case Form::Fifo: ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0); break;
+    // The engine writes "report.txt.download" first.
+    case Form::LinkAtThePartialFile: ASSERT_TRUE(QFile::link(outside + "created.txt", at + ".download")); break;
     }
     if (c.pickIt) {
         prompts.savePaths = {at};
-        prompts.replaceAnswers = {true};
+        if (c.form != Form::LinkAtThePartialFile)
+            prompts.replaceAnswers = {true};
     } else {
         prompts.acceptSuggestion = true;
     }
@@ -258,10 +261,9 @@ TEST_P(EngineHostileName, ADownloadIsNeverWrittenThroughWhatIsAtItsName)
     } else {
         EngineDownload* download = awaitDownload();
         ASSERT_NE(download, nullptr);
-        QObject::connect(download, &EngineDownload::changed, download, [&] { fprintf(stderr, "DEBUGDIR %s\n", QDir(downloadFolder()).entryList(QDir::AllEntries|QDir::System|QDir::Hidden).join(',').toUtf8().constData()); });
         ASSERT_TRUE(waitForState(download, EngineDownload::State::Done)) << download->statusText().toStdString();
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-        EXPECT_EQ(prompts.replaceQuestions.size(), c.pickIt ? 1 : 0);
+        EXPECT_EQ(prompts.replaceQuestions.size(), c.pickIt && c.form != Form::LinkAtThePartialFile ? 1 : 0);
         // Saved as a file of its own: where it was picked (what was there went, never what it led
         // to), or beside it (what was there is as it was).
         const QString saved = c.pickIt ? at : beside;
@@ -269,7 +271,7 @@ TEST_P(EngineHostileName, ADownloadIsNeverWrittenThroughWhatIsAtItsName)
         ASSERT_EQ(::lstat(QFile::encodeName(saved).constData(), &info), 0);
         EXPECT_TRUE(S_ISREG(info.st_mode));
         EXPECT_TRUE(readFile(saved) == body);
-        if (!c.pickIt) {
+        if (!c.pickIt && c.form != Form::LinkAtThePartialFile) {
             ASSERT_EQ(::lstat(encoded.constData(), &info), 0);
             EXPECT_EQ(S_ISLNK(info.st_mode), c.form != Form::Folder && c.form != Form::Fifo);
         }
@@ -290,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileNameCase{"FolderSuggested", Form::Folder, false},
                       HostileNameCase{"FolderPicked", Form::Folder, true},
                       HostileNameCase{"FifoSuggested", Form::Fifo, false},
-                      HostileNameCase{"FifoPicked", Form::Fifo, true}),
+                      HostileNameCase{"FifoPicked", Form::Fifo, true},
+                      HostileNameCase{"LinkAtThePartialFileSuggested", Form::LinkAtThePartialFile, false},
+                      HostileNameCase{"LinkAtThePartialFilePicked", Form::LinkAtThePartialFile, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineDownloadsTest, ARunningDownloadCanBeCancelledAndACancelledQuestionFetchesNothing)
