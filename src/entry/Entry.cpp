@@ -25,6 +25,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/FileRegistry.h"
 #include "platform/Prompts.h"
+#include "platform/SafeFile.h"
 #include "platform/ScriptDialogChannel.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
@@ -35,6 +36,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -211,6 +213,11 @@ int BrowserMain(int argc, char** argv, const EntryHooks& hooks)
     // could be lost by a change that will not last.
     if (QString reason; !FolderAcceptsWrites(ctx.profileFolder, &reason))
         prompts.inform(nullptr, ProfileNotWritableText(ctx.profileFolder, reason));
+    // What an earlier run killed while saving left behind: the temporary files of processes
+    // that no longer run, in the folders this program keeps (not the engine's own).
+    RemoveStaleTemporaryFiles(ctx.profileFolder, {ctx.profileFolder + QStringLiteral("engine/storage"),
+                                                  ctx.profileFolder + QStringLiteral("engine/cache")});
+    RemoveStaleTemporaryFiles(QFileInfo(FileRegistry::defaultFilePath()).absolutePath());
     QtSystemLocale locale;
     QtFileDialogs dialogs;
     ctx.registry = &registry;

@@ -439,7 +439,7 @@ bool FavoritesModel::resolve(FavoriteNode* favorite, QString* error)
     const ShortcutRead read = ReadFavoriteShortcut(pathOf(favorite));
     if (!read.ok()) {
         if (error)
-            *error = read.status == FileStatus::Ok ? tr("it names no address") : read.error;
+            *error = ShortcutProblem(read);
         return false;
     }
     favorite->url = read.url;

@@ -123,12 +123,10 @@ void TfrmOpenLink::openLink(Qt::KeyboardModifiers held)
     if (typed.trimmed().isEmpty() || !m_services.pages)
         return;
     QString address = m_services.complete ? m_services.complete(typed, held) : typed;
-    // An Internet shortcut (the Browse dialog offers them) opens the address it holds.
-    if (address.endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && QFileInfo(address).isFile()) {
-        const QString target = ReadInternetShortcut(address);
-        if (!target.isEmpty())
-            address = target;
-    }
+    // An Internet shortcut (the Browse dialog offers them) opens the address it holds; one that
+    // cannot be read opens nothing, and the user is told why.
+    if (address.endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && EntryExists(address))
+        address = m_services.pages->AddressOfShortcut(address);
     if (address.isEmpty())
         return;
     if (m_services.recordTyped)

@@ -4,6 +4,7 @@
 #include "app/FillMenu.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/ShortcutNotice.h"
 #include "app/TextHelpers.h"
 #include "app/Version.h"
 #include "pages/AutoRefresh.h"
@@ -19,6 +20,7 @@
 #include "pages/TravelMenus.h"
 #include "platform/Engine.h"
 #include "platform/FileDialogs.h"
+#include "platform/Prompts.h"
 #include "platform/Shell.h"
 
 #include <QClipboard>
@@ -61,7 +63,7 @@ std::optional<QString> ShortcutFileIn(const QString& text)
 PageManager::PageManager(MainWindowView& view, QMdiArea* area, TabStrip* tabs, EngineFactory& engines,
                          Prompts& prompts, FileDialogs& dialogs, QObject* parent)
     : QObject(parent), m_view(view), m_area(area), m_tabs(tabs), m_engines(engines),
-      m_dialogs(dialogs), m_arrangement(std::make_unique<PageArrangement>(*this)),
+      m_prompts(prompts), m_dialogs(dialogs), m_arrangement(std::make_unique<PageArrangement>(*this)),
       m_closer(new PageCloser(*this, prompts, this)), m_tabMenu(new TabMenu(*this, this)),
       m_travel(new TravelMenus(*this, this)), m_modifiers([] { return QGuiApplication::queryKeyboardModifiers(); })
 {
@@ -245,7 +247,8 @@ void PageManager::OpenText(const QString& text, TextSource source, bool whenShow
     if (text.isEmpty())
         return;
     const std::optional<QString> shortcut = ShortcutFileIn(text);
-    const QString address = shortcut ? ReadInternetShortcut(*shortcut) : StripQuotes(text);
+    // A shortcut that cannot be read still opens its page, with nothing to load.
+    const QString address = shortcut ? AddressOfShortcut(*shortcut) : StripQuotes(text);
     if (refusedScript(shortcut ? address : text, source))
         return;
     TfrmPage* page = CreatePage(false, true);
@@ -253,6 +256,18 @@ void PageManager::OpenText(const QString& text, TextSource source, bool whenShow
         page->NavigateWhenShown(address);
     else
         page->NavigatePage(address);
+}
+
+QString PageManager::AddressOfShortcut(const QString& path)
+{
+    const ShortcutRead read = ReadShortcutFile(path);
+    // Said as the favorites say it, once the opening is done: the start-up and a hand-over do
+    // not wait on the message.
+    if (!read.ok())
+        QTimer::singleShot(0, this, [this, text = ShortcutNotOpenedText(path, read)] {
+            m_prompts.inform(m_area->window(), text);
+        });
+    return read.url;
 }
 
 std::optional<QString> PageManager::AddressOpenedAtOnce(const QString& text, TextSource source)

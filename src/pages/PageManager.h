@@ -50,6 +50,9 @@ public:
     // What the page that OpenText opens for `text` navigates to at once; nothing when the text
     // opens no page of its own straight away (an Internet shortcut to read, a refused script).
     static std::optional<QString> AddressOpenedAtOnce(const QString& text, TextSource source);
+    // The address an Internet-shortcut file holds; empty, with the user told why, when it
+    // cannot be read (a FIFO, a folder, a link to a device, a loop, binary, too large).
+    QString AddressOfShortcut(const QString& path);
     void OpenHomePage(bool mayComeToFront);
     // The Open All commands: each address in a new page of its own, in their order, each loading
     // at once, in front or behind as CreatePage decides. A script address opens nothing (it runs
@@ -161,6 +164,7 @@ private:
     QMdiArea* m_area;
     TabStrip* m_tabs;
     EngineFactory& m_engines;
+    Prompts& m_prompts;
     FileDialogs& m_dialogs;
     std::unique_ptr<PageArrangement> m_arrangement;
     PageCloser* m_closer;

@@ -1,17 +1,24 @@
 #include "platform/EngineDownloads.h"
 
 #include "platform/EnginePrompts.h"
+#include "platform/FileNames.h"
+#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +38,17 @@ QString suffixOf(const QString& name)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
+// The engine's partial file of a download: the name and this, renamed to the name when done.
+const QString kPartialSuffix = QStringLiteral(".download");
+
+// The suffix a cut keeps: a real one is short, and a long text after a dot is part of the name.
+QString keptSuffixOf(const QString& name)
+{
+    constexpr int kMaxSuffixBytes = 32;
+    const QString suffix = suffixOf(name);
+    return FileNameBytes(suffix) <= kMaxSuffixBytes ? suffix : QString();
+}
+
 QString failureText(QWebEngineDownloadRequest* request)
 {
     const QString reason = request->interruptReasonString();
@@ -44,16 +62,36 @@ QString SafeDownloadName(const QString& suggested)
     QString name = suggested;
     // Only the last part of a path-like name; folders are the user's choice.
     name = name.mid(qMax(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
-    for (QChar& c : name)
-        if (c.category() == QChar::Other_Control || c == ':' || c == '*' || c == '?' || c == '"' || c == '<'
-            || c == '>' || c == '|')
-            c = '_';
-    name = name.trimmed();
+    QString clean;
+    clean.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, name[i + 1]) : c.unicode();
+        // Format characters (the bidi controls among them) would make "invoice\u202Etxt.exe"
+        // show as "invoiceexe.txt"; they go, as in titles.
+        if (QChar::category(code) == QChar::Other_Format) {
+            i += pair;
+            continue;
+        }
+        if (pair) {
+            clean += c;
+            clean += name[++i];
+        } else if (c.category() == QChar::Other_Control || c.isSurrogate() || c == ':' || c == '*' || c == '?'
+                   || c == '"' || c == '<' || c == '>' || c == '|') {
+            clean += QLatin1Char('_');
+        } else {
+            clean += c;
+        }
+    }
+    name = clean.trimmed();
     while (name.startsWith('.'))
         name.remove(0, 1);
     if (name.isEmpty())
         name = QStringLiteral("download");
-    return name.left(200);
+    // At most the file system's 255 bytes, the extension kept.
+    const QString suffix = keptSuffixOf(name);
+    return FitFileName(name.left(name.size() - suffix.size()), suffix);
 }
 
 QString UniqueDownloadPath(const QString& folder, const QString& fileName,
@@ -63,10 +101,10 @@ QString UniqueDownloadPath(const QString& folder, const QString& fileName,
     QString path = dir.filePath(fileName);
     if (!taken(path))
         return path;
-    const QString suffix = suffixOf(fileName);
+    const QString suffix = keptSuffixOf(fileName);
     const QString stem = fileName.left(fileName.size() - suffix.size());
     for (int n = 1;; ++n) {
-        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+        path = dir.filePath(FitFileName(stem, QStringLiteral(" (%1)").arg(n) + suffix));
         if (!taken(path))
             return path;
     }
@@ -177,10 +215,12 @@ void EngineDownload::update()
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
         m_state = State::Cancelled;
+        removeMadeFiles();
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         m_state = State::Failed;
         m_failure = failureText(m_request);
+        removeMadeFiles();
         break;
     case QWebEngineDownloadRequest::DownloadRequested:
     case QWebEngineDownloadRequest::DownloadInProgress:
@@ -188,6 +228,19 @@ void EngineDownload::update()
         break;
     }
     emit changed();
+}
+
+void EngineDownload::removeMadeFiles()
+{
+    // Only what is still the file made for it: the engine may have replaced or removed it, and
+    // anything put there since is someone else's.
+    for (const MadeFile& file : std::exchange(m_made, {})) {
+        const QByteArray encoded = QFile::encodeName(file.path);
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode) && quint64(info.st_dev) == file.device
+            && quint64(info.st_ino) == file.inode)
+            ::unlink(encoded.constData());
+    }
 }
 
 int EngineDownload::percent() const
@@ -311,9 +364,12 @@ void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
         return;
     }
 
+    // A name is taken by anything there, at it or at the engine's partial file beside it: a link
+    // counts, even one that leads nowhere.
     const QString suggested = UniqueDownloadPath(folder(), SafeDownloadName(request->suggestedFileName()),
                                                  [this](const QString& path) {
-                                                     return QFileInfo::exists(path) || pathInUse(path);
+                                                     return EntryExists(path) || EntryExists(path + kPartialSuffix)
+                                                         || pathInUse(path);
                                                  });
     const QString chosen = m_prompts->askSaveFile(parent, suggested);
     if (!guard)
@@ -323,14 +379,21 @@ void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
         return;
     }
     const QFileInfo target(chosen);
-    // The engine writes over a file of that name without a word.
-    if ((target.exists() || pathInUse(target.absoluteFilePath())) && !m_prompts->askReplaceFile(parent, chosen)) {
+    // The engine writes over a file of that name without a word, and through a link to wherever
+    // it leads: whatever is at the name is asked about first.
+    if ((EntryExists(chosen) || pathInUse(target.absoluteFilePath())) && !m_prompts->askReplaceFile(parent, chosen)) {
         if (guard)
             request->cancel();
         return;
     }
     if (!guard)
         return;
+    QList<EngineDownload::MadeFile> made;
+    if (const QString problem = claimName(target.absoluteFilePath(), &made); !problem.isEmpty()) {
+        ReportFileProblem(chosen, QStringLiteral("\"%1\" could not be saved: %2.").arg(QDir::toNativeSeparators(chosen), problem));
+        request->cancel();
+        return;
+    }
     // Replacing the file of a running download ends that download.
     for (EngineDownload* download : m_downloads)
         if (download->state() == EngineDownload::State::Running && download->path() == target.absoluteFilePath())
@@ -339,6 +402,35 @@ void EngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* request)
     request->setDownloadFileName(target.fileName());
     request->accept();
     add(request);
+    m_downloads.last()->setMadeFiles(made);
+}
+
+QString EngineDownloads::claimName(const QString& path, QList<EngineDownload::MadeFile>* made)
+{
+    // The engine writes the partial file beside the name and renames it over the name when done:
+    // both are made here as regular files, so that neither is written through a link.
+    for (const QString& file : {path, path + kPartialSuffix}) {
+        const QByteArray encoded = QFile::encodeName(file);
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) == 0) {
+            // A file the user chose to replace stays until the download replaces it: a failed
+            // download must not lose it.
+            if (S_ISREG(info.st_mode))
+                continue;
+            if (S_ISDIR(info.st_mode))
+                return file == path ? say("it is a folder") : say("\"%1\" is a folder").arg(QDir::toNativeSeparators(file));
+            // A link, a FIFO, a socket or a device goes, never what it leads to.
+            if (::unlink(encoded.constData()) != 0)
+                return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        // A link put there meanwhile fails this.
+        if (const FileWriteResult result = CreateNewFile(file); !result.ok())
+            return result.error;
+        struct stat madeInfo {};
+        if (::lstat(encoded.constData(), &madeInfo) == 0)
+            made->append({file, quint64(madeInfo.st_dev), quint64(madeInfo.st_ino)});
+    }
+    return QString();
 }
 
 void EngineDownloads::add(QWebEngineDownloadRequest* request)

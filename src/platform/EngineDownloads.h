@@ -19,11 +19,12 @@ class QWebEngineProfile;
 class QWidget;
 class ShellOpener;
 
-// A name the file system takes for a suggested file name: no folders, no control characters,
-// never empty and never hidden.
+// A name the file system takes for a suggested file name: no folders, no control or format
+// characters, never empty, never hidden, at most 255 bytes with its extension kept.
 QString SafeDownloadName(const QString& suggested);
 // A free path for the name in the folder: the name itself, else "name (1).ext", "name (2).ext",
-// ... ("archive (1).tar.gz" keeps the double extension). `taken` says whether a path is in use.
+// ... ("archive (1).tar.gz" keeps the double extension), each cut to fit 255 bytes. `taken`
+// says whether a path is in use.
 QString UniqueDownloadPath(const QString& folder, const QString& fileName,
                            const std::function<bool(const QString&)>& taken);
 // Where downloads are offered to go: the user's download folder, made when it is missing, else
@@ -77,6 +78,14 @@ public:
     int progressReports() const { return m_reports; }
 
     void cancel();
+    // Files made for the download before the engine wrote (a device and inode each): a download
+    // that is cancelled or fails takes them away again, if they are still those files.
+    struct MadeFile {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    void setMadeFiles(QList<MadeFile> files) { m_made = std::move(files); }
     // With the program the desktop chooses; only once the download is done.
     bool open();
     bool showInFolder();
@@ -86,6 +95,7 @@ signals:
 
 private:
     void update();
+    void removeMadeFiles();
 
     QPointer<QWebEngineDownloadRequest> m_request;
     ShellOpener* m_shell;
@@ -93,6 +103,7 @@ private:
     QUrl m_url;
     State m_state = State::Running;
     QString m_failure;
+    QList<MadeFile> m_made;
     qint64 m_received = 0;
     qint64 m_total = -1;
     int m_reports = 0;
@@ -128,6 +139,9 @@ signals:
 private:
     void onDownloadRequested(QWebEngineDownloadRequest* request);
     bool pathInUse(const QString& path) const;
+    // Makes the chosen name a regular file of this program's own, so that nothing is written
+    // through a link; the reason when it cannot be.
+    static QString claimName(const QString& path, QList<EngineDownload::MadeFile>* made);
     void add(QWebEngineDownloadRequest* request);
 
     EnginePrompts* m_prompts = nullptr;

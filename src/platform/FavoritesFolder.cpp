@@ -1,5 +1,6 @@
 #include "platform/FavoritesFolder.h"
 
+#include "platform/FileNames.h"
 #include "platform/Shell.h"
 
 #include <QCollator>
@@ -184,17 +185,6 @@ QString FavoriteSortText(const QString& name)
     return text.toCaseFolded();
 }
 
-ShortcutRead ReadFavoriteShortcut(const QString& path)
-{
-    ShortcutRead result;
-    const FileReadResult file = ReadRegularFile(path, kMaxShortcutBytes);
-    result.status = file.status;
-    result.error = file.error;
-    if (file.ok())
-        result.url = ParseInternetShortcut(file.bytes);
-    return result;
-}
-
 QByteArray InternetShortcutText(const QString& url)
 {
     const QString text = url.trimmed();
@@ -252,10 +242,9 @@ QString ValidFavoriteName(const QString& text)
     name = name.mid(start);
     while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back().isSpace()))
         name.chop(1);
-    if (name.size() > 200) {
-        name.truncate(200);
-        if (name.back().isHighSurrogate())
-            name.chop(1);
+    // A name the file system takes: at most 255 bytes, cut between characters.
+    if (FileNameBytes(name) > kMaxFileNameBytes) {
+        name = FitFileName(name);
         while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back().isSpace()))
             name.chop(1);
     }
@@ -265,9 +254,10 @@ QString ValidFavoriteName(const QString& text)
 QString UniqueEntryName(const QString& folderPath, const QString& base, const QString& extension)
 {
     const QString folder = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
-    QString name = base + extension;
+    // A long base is cut so that the name, its number and its extension fit the file system.
+    QString name = FitFileName(base, extension);
     for (int number = 1; entryExists(folder + name); ++number)
-        name = base + QStringLiteral(" (%1)").arg(number) + extension;
+        name = FitFileName(base, QStringLiteral(" (%1)").arg(number) + extension);
     return name;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/SafeFile.h"
+#include "platform/Shell.h"
 
 #include <QList>
 #include <QObject>
@@ -44,17 +45,8 @@ int CompareFavoriteNames(const FavoriteEntry& a, const FavoriteEntry& b);
 // leading zeros so that a plain comparison orders numbers by value.
 QString FavoriteSortText(const QString& name);
 
-// The largest ".url" file read; a real shortcut is a few hundred bytes.
-inline constexpr qint64 kMaxShortcutBytes = 1024 * 1024;
-
-struct ShortcutRead {
-    FileStatus status = FileStatus::Missing;
-    QString url;    // empty when the file names no address
-    QString error;  // the system's reason when it could not be read
-    bool ok() const { return status == FileStatus::Ok && !url.isEmpty(); }
-};
-// Reads the address of a favorite: regular files only, never blocking, at most kMaxShortcutBytes.
-ShortcutRead ReadFavoriteShortcut(const QString& path);
+// Reads the address of a favorite, as every shortcut is read (ReadShortcutFile).
+inline ShortcutRead ReadFavoriteShortcut(const QString& path) { return ReadShortcutFile(path); }
 
 // The text of a shortcut file for an address: "[InternetShortcut]" and "URL=", CR LF lines. An
 // address with a line break in it cannot be written as one line: null then.
@@ -68,14 +60,14 @@ bool WriteNewInternetShortcut(const QString& path, const QString& url, QString* 
 QString CleanTitle(const QString& text);
 // A name that can be a file name anywhere the favorites are shared: CleanTitle, control
 // characters dropped, spaces and dots trimmed from the end and spaces from the start, at most
-// 200 characters. Empty when nothing is left.
+// 255 bytes (cut between characters). Empty when nothing is left.
 QString ValidFavoriteName(const QString& text);
 // The name of a favorite that has no title of its own: its address's host, or the first 60
 // characters of an address without one, made a valid name.
 QString FavoriteNameOfAddress(const QString& url);
 
 // The first of "base" + extension, "base (1)" + extension, "base (2)" + extension, ... that
-// names nothing in the folder.
+// names nothing in the folder, the base cut so that each fits the file system's 255 bytes.
 QString UniqueEntryName(const QString& folderPath, const QString& base, const QString& extension);
 
 // The file operations. Each returns false with the system's reason and leaves the disk as it

@@ -1,16 +1,21 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 #include <QtDebug>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -38,8 +43,13 @@ struct Descriptor {
 
 FileWriteResult writeFailed(const QString& path, FileStatus status, const QString& reason)
 {
-    ReportFileProblem(path, QStringLiteral("\"%1\" could not be saved: %2. The previous copy is kept.")
-                                .arg(QDir::toNativeSeparators(path), reason));
+    // Only a file that is there is kept: a new file that could not be made leaves nothing.
+    struct stat info {};
+    const bool kept = ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    QString text = QStringLiteral("\"%1\" could not be saved: %2.").arg(QDir::toNativeSeparators(path), reason);
+    if (kept)
+        text += QStringLiteral(" The previous copy is kept.");
+    ReportFileProblem(path, text);
     return {status, reason};
 }
 
@@ -70,7 +80,128 @@ QString writeTarget(const QString& path, QString* reason)
     return resolved;
 }
 
+// The path of a temporary file for `target`, beside it; `attempt` tells those of one process
+// apart. A name near the file system's longest is cut so that the temporary one fits too.
+QByteArray temporaryName(const QString& target, int attempt)
+{
+    const QFileInfo info(target);
+    const QString tail = QStringLiteral(".tmp-%1-%2").arg(::getpid()).arg(attempt);
+    return QFile::encodeName(info.dir().filePath(FitFileName(info.fileName(), tail)));
+}
+
+// When the process with the id started, in seconds since the epoch; negative when that cannot
+// be told (no such process, no /proc).
+double processStart(qint64 pid)
+{
+    const FileReadResult stat = ReadRegularFile(QStringLiteral("/proc/%1/stat").arg(pid), 4096);
+    const FileReadResult system = ReadRegularFile(QStringLiteral("/proc/stat"), 1 << 20);
+    if (!stat.ok() || !system.ok())
+        return -1;
+    // The command name in parentheses may hold spaces and parentheses of its own: the fields
+    // are counted from the last ")". The start is the 22nd field, in clock ticks since boot.
+    const qsizetype close = stat.bytes.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.bytes.mid(close + 1).simplified().split(' ');
+    constexpr int kStartField = 22 - 3;
+    if (fields.size() <= kStartField)
+        return -1;
+    bool ok = false;
+    const qint64 ticks = fields[kStartField].toLongLong(&ok);
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (!ok || perSecond <= 0)
+        return -1;
+    qint64 boot = -1;
+    for (const QByteArray& line : system.bytes.split('\n'))
+        if (line.startsWith("btime "))
+            boot = line.mid(6).trimmed().toLongLong();
+    if (boot < 0)
+        return -1;
+    return double(boot) + double(ticks) / double(perSecond);
+}
+
+// Whether the process that wrote a temporary file last changed at `written` may still run. A
+// process of that id that started after the file was written is another one, given the id
+// again; without /proc a process of that id counts as the writer.
+bool writerMayRun(qint64 pid, const struct timespec& written)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const double start = processStart(pid);
+    // The boot time is told in whole seconds: a start within that of the write may be the writer.
+    constexpr double kSlack = 2.0;
+    return start < 0 || start <= double(written.tv_sec) + double(written.tv_nsec) / 1e9 + kSlack;
+}
+
+int removeStaleIn(const QString& folder, const QStringList& skip, int depth)
+{
+    constexpr int kMaxDepth = 32;
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.tmp-*-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const qint64 pid = TemporaryFileProcess(name);
+        if (pid <= 0)
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (!writerMayRun(pid, info.st_mtim) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    if (depth >= kMaxDepth)
+        return removed;
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString inside = QDir::cleanPath(dir.filePath(name));
+        if (!skip.contains(inside))
+            removed += removeStaleIn(inside, skip, depth + 1);
+    }
+    return removed;
+}
+
 }  // namespace
+
+bool EntryExists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+FileWriteResult CreateNewFile(const QString& path, bool* existed)
+{
+    if (existed)
+        *existed = false;
+    // O_EXCL fails on any entry at the name, a dangling link included; O_NOFOLLOW says so too.
+    Descriptor file;
+    file.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file.fd < 0) {
+        const int error = errno;
+        if (existed)
+            *existed = error == EEXIST || error == ELOOP;
+        return {FileStatus::Failed, systemReason(error)};
+    }
+    if (::close(file.release()) != 0)
+        return {FileStatus::Failed, systemReason(errno)};
+    return {FileStatus::Ok, {}};
+}
+
+qint64 TemporaryFileProcess(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.tmp-([1-9][0-9]{0,9})-[0-9]{1,3}$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& skip)
+{
+    QStringList cleaned;
+    for (const QString& path : skip)
+        cleaned << QDir::cleanPath(path);
+    return removeStaleIn(QDir::cleanPath(folder), cleaned, 0);
+}
 
 FileReadResult ReadRegularFile(const QString& path, qint64 maxBytes)
 {
@@ -147,8 +278,7 @@ FileWriteResult writeAtomically(const QString& path, const QByteArray& bytes, bo
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        temporary = QFile::encodeName(target) + ".tmp-" + QByteArray::number(::getpid()) + '-'
-            + QByteArray::number(attempt);
+        temporary = temporaryName(target, attempt);
         file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                          replacing ? 0600 : 0666);
         if (file.fd < 0 && errno != EEXIST)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 enum class FileStatus {
@@ -44,6 +45,23 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& bytes
 FileWriteResult WriteFileAtomicallySyncLater(const QString& path, const QByteArray& bytes);
 // Makes the names written into a folder lasting; false with the system's reason.
 bool SyncFolder(const QString& path, QString* error = nullptr);
+
+// Whether anything is at the path: a file, a folder, a device, a link (a dangling one too).
+bool EntryExists(const QString& path);
+
+// Makes a new, empty regular file at the path and never opens what is there: an entry of any
+// kind at the path (a link, even a dangling one, included) fails the call with Failed and
+// EEXIST's reason, so nothing is ever written through a link. `existed` tells that case apart.
+FileWriteResult CreateNewFile(const QString& path, bool* existed = nullptr);
+
+// The write helper's temporary files are "name.tmp-PID-N" beside the file they replace. A
+// process killed while writing leaves its temporary file; this removes those in the folder and
+// the folders inside it (not those in `skip`, never through a link) whose process no longer
+// runs. A file of a running process, and of this one while it writes, is left. Returns how many
+// were removed.
+int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& skip = {});
+// The process id of a temporary file's name, or 0 when the name is not one of them.
+qint64 TemporaryFileProcess(const QString& fileName);
 
 // Where failures to keep a file are told to the user. The handler is called at most once per
 // file and run (a full disk must not become a storm of messages); with none set, they go to the

@@ -3,21 +3,58 @@
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 
-QString ReadInternetShortcut(const QString& path)
+ShortcutRead ReadShortcutFile(const QString& path)
 {
-    // A shortcut is small; anything but a regular file of a bounded size is no shortcut (a FIFO
-    // named on the command line must not stop the program).
-    const FileReadResult file = ReadRegularFile(path, kMaxDataFileBytes);
+    // Anything but a regular file of a bounded size is no shortcut: a FIFO named on the command
+    // line must not stop the program, nor a link to a device fill its memory.
+    const FileReadResult file = ReadRegularFile(path, kMaxShortcutBytes);
     if (!file.ok()) {
-        ReportFileProblem(path, UnreadableFileText(path, file.error));
-        return QString();
+        ShortcutRead read;
+        read.status = file.status;
+        read.error = file.status == FileStatus::Missing ? QCoreApplication::translate("Shell", "it does not exist") : file.error;
+        return read;
     }
-    return ParseInternetShortcut(file.bytes);
+    return ShortcutFromBytes(file.bytes);
+}
+
+ShortcutRead ShortcutFromBytes(QByteArrayView bytes)
+{
+    ShortcutRead read;
+    read.status = FileStatus::Ok;
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        const QStringView text(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+        QString decoded = text.toString();
+        if (littleEndian != (QSysInfo::ByteOrder == QSysInfo::LittleEndian))
+            for (QChar& c : decoded)
+                c = QChar(char16_t((c.unicode() >> 8) | (c.unicode() << 8)));
+        if (!decoded.contains(QChar(0))) {
+            read.url = ParseInternetShortcut(decoded.toUtf8());
+            return read;
+        }
+    } else if (!bytes.contains('\0')) {
+        read.url = ParseInternetShortcut(bytes);
+        return read;
+    }
+    read.status = FileStatus::Failed;
+    read.error = QCoreApplication::translate("Shell", "it is not a text file");
+    return read;
+}
+
+QString ShortcutProblem(const ShortcutRead& read)
+{
+    if (read.ok())
+        return QString();
+    if (read.status == FileStatus::Ok)
+        return QCoreApplication::translate("Shell", "it names no address");
+    return read.error;
 }
 
 QString ParseInternetShortcut(QByteArrayView text)

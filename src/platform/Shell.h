@@ -1,14 +1,33 @@
 // The desktop shell: Internet-shortcut files (INI text: [InternetShortcut] URL=...).
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-// The address an Internet-shortcut file points to; empty when it cannot be read (a file that is
-// not a regular one, or too large, is told to the user as a file problem).
-QString ReadInternetShortcut(const QString& path);
+// The largest ".url" file read; a real shortcut is a few hundred bytes.
+inline constexpr qint64 kMaxShortcutBytes = 1024 * 1024;
+
+// What reading an Internet-shortcut file gave.
+struct ShortcutRead {
+    FileStatus status = FileStatus::Missing;
+    QString url;    // empty when the file names no address
+    QString error;  // why it could not be read, in words for the message
+    bool ok() const { return status == FileStatus::Ok && !url.isEmpty(); }
+};
+// Reads the address of an Internet-shortcut file, wherever it is opened from (the command line,
+// a later start, the favorites, the links bar, the open dialog): regular files only, never
+// blocking, at most kMaxShortcutBytes, and text only (a file with NUL bytes is not one; a
+// UTF-16 file with its byte-order mark is read as such).
+ShortcutRead ReadShortcutFile(const QString& path);
+// The same for the bytes of such a file.
+ShortcutRead ShortcutFromBytes(QByteArrayView bytes);
+// Why the shortcut cannot be opened, for the message ("it is not a regular file", "it names no
+// address"); empty when it can.
+QString ShortcutProblem(const ShortcutRead& read);
 // The address in the text of an Internet-shortcut file; empty when it names none.
 QString ParseInternetShortcut(QByteArrayView text);
 

@@ -163,10 +163,24 @@ bool ProbeWorks(sqlite3* db, int* code)
     return ok;
 }
 
+// Whether a failure to open or read the file is the file's own: every failure but a full disk,
+// another program holding the file and the file's access rights, which the user set. A damaged
+// file can fail in any way (a header that asks for more memory than there is reads as "out of
+// memory"), and a file kept that fails at every start would keep the history off for good. A
+// failure without an error (a visit written and not found again) is the file's too.
 bool IsDamage(int code)
 {
-    const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return false;
+    default:
+        return true;
+    }
 }
 
 constexpr const char* kSchema = R"sql(
@@ -293,13 +307,15 @@ bool UrlHistory::openOnThread()
             *reason = QStringLiteral("it is not a regular file");
             return nullptr;
         }
+        // With no file there, nothing can be damaged: what fails is the folder.
+        const bool existed = EntryExists(m_file);
         sqlite3* db = nullptr;
         const QByteArray path = QFile::encodeName(m_file);
         int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         auto fail = [&](int code) -> sqlite3* {
             *reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-            *damaged = IsDamage(code);
+            *damaged = existed && IsDamage(code);
             sqlite3_close_v2(db);
             return nullptr;
         };
@@ -360,11 +376,9 @@ bool UrlHistory::openOnThread()
             return fail(sqlite3_errcode(db));
         RegisterFunctions(db);
         if (int probe = SQLITE_OK; !ProbeWorks(db, &probe)) {
-            const int code = probe & 0xff;
-            // A full disk or a read-only file is no damage: the file stays as it is.
-            if (code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_BUSY
-                || code == SQLITE_LOCKED || code == SQLITE_CANTOPEN || code == SQLITE_PERM)
-                return fail(code);
+            // A full disk or a file another program holds is no damage: the file stays as it is.
+            if (!IsDamage(probe))
+                return fail(probe);
             sqlite3_close_v2(db);
             *damaged = true;
             *reason = QStringLiteral("its contents are damaged");

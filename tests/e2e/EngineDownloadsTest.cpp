@@ -8,9 +8,13 @@
 #include "support/ScopedEnv.h"
 #include "support/SlowServer.h"
 
+#include "platform/SafeFile.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +190,112 @@ INSTANTIATE_TEST_SUITE_P(Choices, EngineTakenName,
                                            TakenNameCase{"ExistingKeptOnNo", true, {false}, 1, false, false},
                                            TakenNameCase{"ExistingReplacedOnYes", true, {true}, 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What is at the download's name before it starts, each outside the folder where it leads.
+enum class Form { DanglingLink, LinkToAFile, LinkToAFolder, Folder, Fifo, LinkAtThePartialFile };
+struct HostileNameCase {
+    const char* name;
+    Form form;
+    bool pickIt;  // the user picks the name itself and answers Yes to the replace question
+    friend void PrintTo(const HostileNameCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EngineHostileName : public EngineDownloadsTest, public ::testing::WithParamInterface<HostileNameCase> {
+protected:
+    void SetUp() override
+    {
+        EngineDownloadsTest::SetUp();
+        ResetFileProblemReports();
+        SetFileProblemHandler([this](const QString&, const QString& message) { problems << message; });
+    }
+    void TearDown() override
+    {
+        SetFileProblemHandler({});
+        ResetFileProblemReports();
+        EngineDownloadsTest::TearDown();
+    }
+    QStringList problems;
+};
+
+TEST_P(EngineHostileName, ADownloadIsNeverWrittenThroughWhatIsAtItsName)
+{
+    const HostileNameCase& c = GetParam();
+    const QByteArray body = patterned(64 * 1024);
+    SlowServer server(body, "report.txt", 64 * 1024, 20);
+    const QString outside = folder.root() + "/outside/";
+    QDir().mkpath(outside);
+    writeFile(outside + "victim.txt", "keep me");
+    const QString at = QDir(downloadFolder()).filePath("report.txt");
+    const QString beside = QDir(downloadFolder()).filePath("report (1).txt");
+    const QByteArray encoded = QFile::encodeName(at);
+    switch (c.form) {
+    case Form::DanglingLink: ASSERT_TRUE(QFile::link(outside + "created.txt", at)); break;
+    case Form::LinkToAFile: ASSERT_TRUE(QFile::link(outside + "victim.txt", at)); break;
+    case Form::LinkToAFolder: ASSERT_TRUE(QFile::link(outside, at)); break;
+    case Form::Folder: ASSERT_TRUE(QDir().mkpath(at)); break;
+    case Form::Fifo: ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0); break;
+    // The engine writes "report.txt.download" first.
+    case Form::LinkAtThePartialFile: ASSERT_TRUE(QFile::link(outside + "created.txt", at + ".download")); break;
+    }
+    if (c.pickIt) {
+        prompts.savePaths = {at};
+        if (c.form != Form::LinkAtThePartialFile)
+            prompts.replaceAnswers = {true};
+    } else {
+        prompts.acceptSuggestion = true;
+    }
+
+    WebEngineView& view = make();
+    view.navigate(server.url().toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.saveQuestions.isEmpty(); }, kEngineWait));
+    // The name is taken whatever is there: the suggestion is the next free one.
+    EXPECT_EQ(prompts.saveQuestions, QStringList{beside});
+
+    const bool refused = c.pickIt && c.form == Form::Folder;
+    if (refused) {
+        ASSERT_TRUE(refuseOneMore(view, server));
+        EXPECT_TRUE(downloads().downloads().isEmpty());
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].contains("it is a folder")) << problems[0].toStdString();
+        EXPECT_TRUE(QFileInfo(at).isDir());
+    } else {
+        EngineDownload* download = awaitDownload();
+        ASSERT_NE(download, nullptr);
+        ASSERT_TRUE(waitForState(download, EngineDownload::State::Done)) << download->statusText().toStdString();
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        EXPECT_EQ(prompts.replaceQuestions.size(), c.pickIt && c.form != Form::LinkAtThePartialFile ? 1 : 0);
+        // Saved as a file of its own: where it was picked (what was there went, never what it led
+        // to), or beside it (what was there is as it was).
+        const QString saved = c.pickIt ? at : beside;
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(saved).constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_TRUE(readFile(saved) == body);
+        if (!c.pickIt && c.form != Form::LinkAtThePartialFile) {
+            ASSERT_EQ(::lstat(encoded.constData(), &info), 0);
+            EXPECT_EQ(S_ISLNK(info.st_mode), c.form != Form::Folder && c.form != Form::Fifo);
+        }
+    }
+    // Nothing outside the download folder was made or changed.
+    EXPECT_EQ(readFile(outside + "victim.txt"), "keep me");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"victim.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EngineHostileName,
+    ::testing::Values(HostileNameCase{"DanglingLinkSuggested", Form::DanglingLink, false},
+                      HostileNameCase{"DanglingLinkPicked", Form::DanglingLink, true},
+                      HostileNameCase{"LinkToAFileSuggested", Form::LinkToAFile, false},
+                      HostileNameCase{"LinkToAFilePicked", Form::LinkToAFile, true},
+                      HostileNameCase{"LinkToAFolderSuggested", Form::LinkToAFolder, false},
+                      HostileNameCase{"LinkToAFolderPicked", Form::LinkToAFolder, true},
+                      HostileNameCase{"FolderSuggested", Form::Folder, false},
+                      HostileNameCase{"FolderPicked", Form::Folder, true},
+                      HostileNameCase{"FifoSuggested", Form::Fifo, false},
+                      HostileNameCase{"FifoPicked", Form::Fifo, true},
+                      HostileNameCase{"LinkAtThePartialFileSuggested", Form::LinkAtThePartialFile, false},
+                      HostileNameCase{"LinkAtThePartialFilePicked", Form::LinkAtThePartialFile, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineDownloadsTest, ARunningDownloadCanBeCancelledAndACancelledQuestionFetchesNothing)
 {

@@ -8,6 +8,7 @@
 #include "support/QtPrinters.h"
 #include "support/Waits.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,38 @@ TEST_F(Recovery, ExitWithOnlyBlankPagesShowsNoDialog)
     ASSERT_TRUE(exitsCleanly(run));
     EXPECT_TRUE(run.linesStartingWith("DIALOG:").isEmpty());
     EXPECT_TRUE(readFile(home.settingsFile()).contains("\r\nProperlyClosed=yes\r\n"));
+}
+
+TEST_F(Recovery, AStartRemovesWhatKilledRunsLeftWhileSavingAndNothingElse)
+{
+    writeFile(home.settingsFile(), "[Orvex Browser Settings]\r\nStartsWithHomePage=no\r\n\r\n");
+    // A run killed while it saved: its id names no process now.
+    QString killed;
+    {
+        ProgramRun run(home, InstanceHostBinary(), {});
+        ASSERT_TRUE(waitForLine(run, "READY"));
+        killed = QString::number(run.process().processId());
+        run.killHard();
+    }
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString registryFolder = QFileInfo(home.registryFile()).absolutePath() + "/";
+    const QStringList left = {
+        file("pages.dat.tmp-") + killed + "-0",
+        file("recents.dat.tmp-") + killed + "-3",
+        file("Favorites/Links/Page.url.tmp-") + killed + "-0",
+        registryFolder + "registry.ini.tmp-" + killed + "-0",
+    };
+    // A running process's file (this test's), and a file of the engine's own.
+    const QStringList others = {file("groups.dat.tmp-") + own + "-0", file("engine/storage/x.tmp-") + killed + "-0"};
+    for (const QString& path : left + others)
+        writeFile(path, "partial");
+
+    ProgramRun run(home, InstanceHostBinary(), {});
+    ASSERT_TRUE(waitForLine(run, "READY"));
+    for (const QString& path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : others)
+        EXPECT_EQ(readFile(path), "partial") << path.toStdString();
 }
 
 TEST_F(Recovery, KillsAtRandomMomentsLeaveWholeFilesOfOpenedPagesOnly)

@@ -2,6 +2,7 @@
 // opening a whole folder, adding pages, and the links bar's commands.
 #include "support/MainWindowFixture.h"
 #include "support/FileBytes.h"
+#include "support/DeviceNodes.h"
 #include "support/PageWaits.h"
 #include "support/Waits.h"
 
@@ -20,7 +21,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QToolBar>
+
+#include <functional>
+#include <sys/stat.h>
 
 class FavoritesWindow : public MainWindowFixture {
 protected:
@@ -150,6 +155,106 @@ TEST_F(FavoritesWindow, AddingProposesACleanTitleAndNeverReplacesAFavorite)
     EXPECT_EQ(proposed.last(), "httpshistory.testx");
     favorites().AddFavorite(QString(), "nothing");
     EXPECT_EQ(proposed.size(), 3);
+}
+
+TEST_F(FavoritesWindow, ALongTitleIsAddedUnderANameTheFileSystemTakes)
+{
+    start();
+    window->pages().CreatePage(false, true)->NavigatePage("http://long.test/");
+    TfrmPage* page = window->pages().activePage();
+    favorites().setAddDialog([](QWidget*, AddFavoriteRequest&) { return true; });
+    const QString titles[] = {QString(154, QChar(0x0416)), QString(220, QChar(0x00E9)), QString(300, QLatin1Char('a')),
+                              QStringLiteral("\U0001F600").repeated(70)};
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.left(2).toStdString());
+        page->WBTitleChange(title);
+        const QStringList before = QDir(root).entryList({"*.url"}, QDir::Files);
+        window->commands().runUpdates();
+        // Twice: the second copy needs a number as well.
+        window->commands().action("actAddFavorites")->trigger();
+        window->commands().action("actAddFavorites")->trigger();
+        QStringList added = QDir(root).entryList({"*.url"}, QDir::Files);
+        for (const QString& name : before)
+            added.removeOne(name);
+        ASSERT_EQ(added.size(), 2) << prompts.notices.join('\n').toStdString();
+        for (const QString& name : added) {
+            EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+            EXPECT_TRUE(title.startsWith(name.left(name.indexOf(QRegularExpression(R"(( \(1\))?\.url$)")))));
+            EXPECT_EQ(ReadFavoriteShortcut(root + "/" + name).url, "http://long.test/");
+        }
+    }
+    EXPECT_TRUE(prompts.notices.isEmpty()) << prompts.notices.join('\n').toStdString();
+}
+
+TEST_F(FavoritesWindow, AShortcutThatCannotBeReadIsToldAlikeFromTheCommandLineAndTheLinksBar)
+{
+    start();
+    const QString links = root + "/Links/";
+    QDir().mkpath(links);
+    const struct {
+        const char* file;
+        std::function<void(const QString&)> make;
+        const char* reason;
+        bool onTheLinksBar;  // a regular file, so the bar lists it
+    } cases[] = {
+        {"fifo.url", [](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); },
+         "it is not a regular file", false},
+        {"loop.url", [](const QString& at) { ASSERT_TRUE(QFile::link(at, at)); }, "symbolic links", false},
+        {"folder.url", [](const QString& at) { ASSERT_TRUE(QDir().mkpath(at)); }, "it is not a regular file", false},
+        {"zero.url",
+         [this](const QString& at) { ASSERT_TRUE(QFile::link(QFile::decodeName(OwnDevice(profile.root(), "zero")), at)); },
+         "it is not a regular file", false},
+        {"binary.url",
+         [](const QString& at) {
+             QByteArray bytes;
+             for (int i = 0; i < 4096; ++i)
+                 bytes += char(0x80 + i % 0x80);
+             WriteFileBytes(at, bytes);
+         },
+         "it names no address", true},
+        {"nul.url", [](const QString& at) { WriteFileBytes(at, QByteArray("[InternetShortcut]\r\nURL=http://nul.test/") + '\0' + "x\r\n"); },
+         "it is not a text file", true},
+        {"huge.url",
+         [](const QString& at) {
+             WriteFileBytes(at, "[InternetShortcut]\r\nURL=http://huge.test/\r\n");
+             QFile file(at);
+             ASSERT_TRUE(file.resize(100LL * 1024 * 1024));
+         },
+         "larger than", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString at = links + c.file;
+        c.make(at);
+        const QString name = QString::fromLatin1(c.file).chopped(4);
+
+        // From the command line: the page opens with nothing to load, and the user is told.
+        prompts.notices.clear();
+        const int pages = window->pages().pageCount();
+        window->pages().OpenText(at, PageManager::TextSource::CommandLine);
+        ASSERT_TRUE(spinUntil([&] { return !prompts.notices.isEmpty(); }));
+        ASSERT_EQ(prompts.notices.size(), 1);
+        const QString told = prompts.notices.first();
+        EXPECT_TRUE(told.contains("\"" + name + "\"")) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.reason)) << told.toStdString();
+        ASSERT_EQ(window->pages().pageCount(), pages + 1);
+        const QString navigated = engineOf(window->pages().pagesInTabOrder().last())->lastNavigated;
+        EXPECT_TRUE(navigated.isEmpty() || navigated == "about:blank") << navigated.toStdString();
+
+        // From the links bar the same words, and no page.
+        if (c.onTheLinksBar) {
+            prompts.notices.clear();
+            FavoritesModel& model = favorites().model();
+            model.refresh(model.root());
+            ASSERT_TRUE(node("Links"));
+            model.refresh(node("Links"));
+            FavoriteNode* favorite = node(c.file, node("Links"));
+            ASSERT_TRUE(favorite);
+            favorites().OpenFavorite(favorite);
+            EXPECT_EQ(prompts.notices, QStringList{told});
+            EXPECT_EQ(window->pages().pageCount(), pages + 1);
+        }
+    }
 }
 
 TEST_F(FavoritesWindow, TheLinksBarOffersAddingAndMakesTheLinksFolderOnFirstUse)

@@ -233,12 +233,18 @@ TEST_P(SessionFileFormsTable, AnUnreadableFileNeitherStopsTheProgramNorIsReplace
         start();
         ASSERT_TRUE(window->startupComplete());
         if (shortcut) {
-            // The shortcut opens a page with no address; a second hand-over of it is not told again.
+            // The shortcut opens a page with no address, and each opening says why, as the
+            // favorites say it.
             ASSERT_EQ(pm().pageCount(), 1);
             EXPECT_EQ(engineOf(pm().activePage())->lastNavigated, QString());
             window->WMCopyData(path);
             letPendingWorkRun();
             EXPECT_EQ(pm().pageCount(), 2);
+            ASSERT_EQ(prompts.notices.size(), 2) << prompts.notices.join('\n').toStdString();
+            for (const QString& notice : prompts.notices)
+                EXPECT_EQ(notice, prompts.notices.first());
+            EXPECT_TRUE(prompts.notices.first().startsWith("The favorite \"shortcut\" could not be opened: "))
+                << prompts.notices.first().toStdString();
         }
         // What writes the lists: loads, a close (a recent page), the Home menu again, a saved exit.
         closePage(load("http://127.0.0.1/closed"));
@@ -251,6 +257,10 @@ TEST_P(SessionFileFormsTable, AnUnreadableFileNeitherStopsTheProgramNorIsReplace
     }
 
     EXPECT_EQ(snapshot(path), before) << "the file was changed";
+    if (shortcut) {
+        EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+        return;
+    }
     ASSERT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
     EXPECT_TRUE(reports.first().startsWith(name + ": ")) << reports.first().toStdString();
     EXPECT_TRUE(reports.first().contains("could not be read")) << reports.first().toStdString();

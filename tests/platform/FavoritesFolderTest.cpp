@@ -92,7 +92,7 @@ TEST(FavoritesFolder, HostileShortcutsAreRefusedOrReadAsWhatTheyAre)
         const char* url;
     } cases[] = {
         {"empty.url", FileStatus::Ok, ""},
-        {"binary.url", FileStatus::Ok, ""},
+        {"binary.url", FileStatus::Failed, ""},
         {"nourl.url", FileStatus::Ok, ""},
         {"other-section.url", FileStatus::Ok, ""},
         // Read as what it is: the address is a script, and it is the caller's to decide.
@@ -147,7 +147,7 @@ TEST(FavoritesFolder, TitlesBecomeValidFileNames)
         EXPECT_EQ(CleanTitle(QString::fromUtf8(c.title)), QString::fromUtf8(c.clean)) << c.title;
         EXPECT_EQ(ValidFavoriteName(QString::fromUtf8(c.title)), QString::fromUtf8(c.valid)) << c.title;
     }
-    EXPECT_EQ(ValidFavoriteName(QString(500, 'x')).size(), 200);
+    EXPECT_EQ(ValidFavoriteName(QString(500, 'x')).size(), 255);
 }
 
 TEST(FavoritesFolder, FileOperationsNeverReplaceAnEntry)

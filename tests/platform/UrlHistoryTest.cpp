@@ -295,6 +295,13 @@ TEST_F(UrlHistoryTest, DamagedFilesAreMovedAsideAndANewHistoryStarts)
         ASSERT_TRUE(h.flush());
         EXPECT_EQ(Urls(h.enumerate({})), QStringList{"http://after.example.com/"});
         EXPECT_EQ(ReadFileBytes(folder + "obrowser.ini"), "[Orvex Browser Settings]\r\nSkin=Nexos\r\n");
+        // Told once: the next start finds the new history and records into it without a word.
+        store.reset();
+        reports.clear();
+        ResetFileProblemReports();
+        UrlHistory& next = open();
+        EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+        EXPECT_EQ(Urls(next.enumerate({})), QStringList{"http://after.example.com/"});
     }
 }
 
