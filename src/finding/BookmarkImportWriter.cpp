@@ -11,8 +11,6 @@
 namespace {
 // A bookmark's address longer than this is no address people keep (and would be a huge file).
 constexpr qsizetype kMaxImportedUrl = 32 * 1024;
-// The longest file name the file systems of this platform take, in bytes.
-constexpr qsizetype kMaxNameBytes = 255;
 // How often a name is claimed again when another program takes it in between.
 constexpr int kClaimAttempts = 3;
 
@@ -44,25 +42,6 @@ QString ImportedEntryName(const QString& title)
     if (name.startsWith(QLatin1Char('.')))
         name[0] = QChar(0x2024);
     return name;
-}
-
-QString FitFileName(const QString& base, const QString& suffix)
-{
-    const qsizetype room = kMaxNameBytes - suffix.toUtf8().size();
-    if (base.toUtf8().size() <= room)
-        return base + suffix;
-    qsizetype bytes = 0;
-    qsizetype end = 0;
-    while (end < base.size()) {
-        const bool pair = base[end].isHighSurrogate() && end + 1 < base.size() && base[end + 1].isLowSurrogate();
-        const qsizetype units = pair ? 2 : 1;
-        const qsizetype size = QStringView(base).mid(end, units).toUtf8().size();
-        if (bytes + size > room)
-            break;
-        bytes += size;
-        end += units;
-    }
-    return base.left(end) + suffix;
 }
 
 FolderNames::FolderNames(const QString& folderPath)

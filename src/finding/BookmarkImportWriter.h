@@ -7,6 +7,7 @@
 
 #include "platform/BookmarkFiles.h"
 #include "platform/FavoritesFolder.h"
+#include "platform/FileNames.h"
 
 #include <QHash>
 #include <QList>
@@ -45,9 +46,6 @@ private:
     qint64 m_tries = 0;
 };
 
-// Cuts a file name's base so that base + suffix is at most 255 bytes in UTF-8, on a character
-// boundary.
-QString FitFileName(const QString& base, const QString& suffix);
 
 struct BookmarkWriteResult {
     int added = 0;        // favorites written
