@@ -34,7 +34,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !run.linesStartingWith("LOADED:").isEmpty(); }, kWait));
         const bool relayed = proxy.requests().size() > before;
         run.send("EXIT");
-        QTest::qWaitFor([&] { return run.process().state() == QProcess::NotRunning; }, kWait);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.process().state() == QProcess::NotRunning; }, kWait));
         return relayed;
     }
 
