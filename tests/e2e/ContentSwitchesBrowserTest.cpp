@@ -43,20 +43,20 @@ protected:
         window->commands().runUpdates();
     }
     // Opens the address in a new page and waits until its load has ended.
-    TfrmPage* load(const QString& path)
+    TfrmPage* load(const QString& path, int wait = kWait)
     {
         window->pages().OpenText(server.url(path).toString());
         TfrmPage* page = window->pages().activePage();
         EXPECT_TRUE(page);
         if (page)
-            EXPECT_TRUE(waitForLoad(page));
+            EXPECT_TRUE(waitForLoad(page, wait));
         return page;
     }
     // The load that runs now (or the next one) has ended.
-    static bool waitForLoad(TfrmPage* page)
+    static bool waitForLoad(TfrmPage* page, int wait = kWait)
     {
         QSignalSpy done(viewOf(page), &Engine::documentComplete);
-        return QTest::qWaitFor([&] { return done.count() > 0 && !viewOf(page)->busy(); }, kWait);
+        return QTest::qWaitFor([&] { return done.count() > 0 && !viewOf(page)->busy(); }, wait);
     }
     // Runs the program's own script in the page and returns its value.
     static QVariant run(TfrmPage* page, const QString& script)
@@ -238,12 +238,15 @@ TEST_F(ContentBrowser, ActiveXOffRefusesPluginContentJavaOffItsApplets)
                 out << QString::fromLatin1(name).section('%', 0, 0);
         return out.join(' ');
     };
+    // Pages with plug-in objects take seconds before their loads end without a screen (8 to 25 s
+    // each, measured here): these loads get a wait of their own.
+    constexpr int kPdfPageWait = 4 * kWait;
     startWith();
-    load("/objects1.html");
+    load("/objects1.html", kPdfPageWait);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched(1) == "/doc /sheet /applet"; }, kWait)) << fetched(1).toStdString();
 
     command("actEnableActiveX");
-    TfrmPage* page = load("/objects2.html");
+    TfrmPage* page = load("/objects2.html", kPdfPageWait);
     fetchAfter(page);
     EXPECT_EQ(fetched(2), "/applet");
     EXPECT_FALSE(viewOf(page)->page()->settings()->testAttribute(QWebEngineSettings::PluginsEnabled));
@@ -251,7 +254,7 @@ TEST_F(ContentBrowser, ActiveXOffRefusesPluginContentJavaOffItsApplets)
 
     command("actEnableActiveX");
     command("actEnableJavaApplets");
-    page = load("/objects3.html");
+    page = load("/objects3.html", kPdfPageWait);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched(3) == "/doc /sheet"; }, kWait)) << fetched(3).toStdString();
     fetchAfter(page);
     EXPECT_EQ(fetched(3), "/doc /sheet");
