@@ -25,8 +25,17 @@ void FuzzCommandLine(QByteArrayView data)
     argv.push_back(nullptr);
 
     const CommandLine line = CommandLine::fromArgv(int(args.size()), argv.data());
-    FUZZ_CHECK(line.parameters.size() == qsizetype(args.size()) - 1);
-    FUZZ_CHECK(line.hasParameters() == (args.size() > 1));
+    // A leading "--" ends the switches and is not part of the text.
+    const bool dashes = args.size() > 1 && args[1] == "--";
+    FUZZ_CHECK(line.switchesEnded == dashes);
+    FUZZ_CHECK(line.parameters.size() == qsizetype(args.size()) - 1 - (dashes ? 1 : 0));
+    FUZZ_CHECK(line.hasParameters() == (args.size() > (dashes ? 2u : 1u)));
+    // A switch is only ever the first word, and never after "--".
+    const CommandLine::Switch leading = line.leadingSwitch();
+    if (leading != CommandLine::Switch::None) {
+        FUZZ_CHECK(!dashes);
+        FUZZ_CHECK(line.parameters.first().startsWith(QLatin1Char('-')));
+    }
     FUZZ_CHECK(line.text() == line.parameters.join(QLatin1Char(' ')));
     FUZZ_CHECK(line.isHomepageSwitch()
                == (line.parameters.size() == 2 && line.parameters.at(0) == QLatin1String("-homepage")));
